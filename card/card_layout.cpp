@@ -1,0 +1,34 @@
+// The card's field table and drawing order.
+#include "card/card_layout.h"
+
+namespace card {
+
+const std::array<CardLayoutField, kCardFieldCount> CardLayout{{
+    {1, CardContent::Row, kRowLicenceOwner, {3500, 3700, 17000, 4200}},
+    {2, CardContent::Row, kRowApplicationName, {3500, 4600, 17000, 5100}},
+    {3, CardContent::Row, kRowLicenceCount, {7500, 6400, 8600, 6900}},
+    {4, CardContent::Row, kRowSerialNumber, {3400, 17200, 10100, 17700}},
+    {5, CardContent::Row, kRowSaleDate, {3400, 17900, 10100, 18400}},
+    {6, CardContent::Row, kRowReseller, {3400, 18500, 10100, 19000}},
+    {7, CardContent::Row, kRowCompany, {3400, 19200, 10100, 19700}},
+    {8, CardContent::Row, kRowName, {11900, 17200, 17300, 17700}},
+    {9, CardContent::Address, 0, {11900, 17900, 17300, 18400}},
+    {10, CardContent::PhoneFax, 0, {11900, 18500, 17300, 19000}},
+    {11, CardContent::Row, kRowEmail, {11900, 19200, 17300, 19700}},
+    {12, CardContent::Row, kRowApplicationName, {5800, 23200, 17000, 23700}},
+    {13, CardContent::Row, kRowLicenceCount, {5600, 23900, 10100, 24400}},
+    {14, CardContent::Period, 0, {5600, 24700, 10100, 25200}},
+    {15, CardContent::Row, kRowSerialNumber, {5600, 25500, 10100, 26000}},
+    {16, CardContent::Row, kRowSaleDate, {5600, 26300, 10100, 26800}},
+    {17, CardContent::Row, kRowReseller, {5600, 27100, 10100, 27600}},
+    {18, CardContent::Row, kRowCompany, {11800, 23900, 17000, 24400}},
+    {19, CardContent::Row, kRowName, {11800, 24700, 17000, 25200}},
+    {20, CardContent::Address, 0, {11800, 25500, 17000, 26000}},
+    {21, CardContent::PhoneFax, 0, {11800, 26300, 17000, 26800}},
+    {22, CardContent::Row, kRowEmail, {11800, 27100, 17000, 27600}},
+}};
+
+const std::array<int, kCardFieldCount> kCardDrawingOrder{
+    1, 2, 3, 4, 15, 5, 16, 6, 7, 8, 9, 20, 10, 21, 11, 12, 13, 14, 17, 18, 19, 22};
+
+}  // namespace card

@@ -1,0 +1,20 @@
+// The card texts that are built from several key grid rows rather than copied from one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace card {
+
+// The texts the grid shows at the moment of printing, by row caption id; "" for a row the grid
+// does not have.
+using RowValues = std::function<std::string(int captionId)>;
+
+// Address parts named by the decimal digits of the template's "Address" setting, in digit order:
+// 1 country, 2 city, 3 address, any other digit nothing; joined with ", ".
+std::string AddressText(int addressParts, const RowValues& rows);
+
+// Phone and fax joined by " / ", the separator left out when either is empty.
+std::string PhoneFaxText(const RowValues& rows);
+
+}  // namespace card

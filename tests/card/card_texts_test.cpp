@@ -1,0 +1,53 @@
+// Address and phone/fax texts built from the key grid rows.
+#include "card/card_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "card/card_layout.h"
+
+namespace card {
+namespace {
+
+RowValues Rows(std::map<int, std::string> values) {
+  return [values = std::move(values)](int id) {
+    auto found = values.find(id);
+    return found == values.end() ? std::string() : found->second;
+  };
+}
+
+TEST(AddressText, DigitsNameThePartsInPrintedOrder) {
+  const RowValues rows = Rows({{kRowCountry, "中国"}, {kRowCity, "北京"}, {kRowAddress, "长安街 1 号"}});
+  const struct {
+    int parts;
+    const char* text;
+  } cases[] = {
+      {123, "中国, 北京, 长安街 1 号"},
+      {21, "北京, 中国"},
+      {31, "长安街 1 号, 中国"},
+      {303, "长安街 1 号, 长安街 1 号"},  // the 0 adds nothing
+      {3, "长安街 1 号"},
+      {4, ""},
+      {0, ""},
+      {-123, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parts);
+    EXPECT_EQ(AddressText(c.parts, rows), c.text);
+  }
+}
+
+TEST(AddressText, EmptyPartsKeepTheirSeparators) {
+  EXPECT_EQ(AddressText(123, Rows({{kRowCity, "Shanghai"}})), ", Shanghai, ");
+}
+
+TEST(PhoneFaxText, SeparatorOnlyBetweenTwoValues) {
+  EXPECT_EQ(PhoneFaxText(Rows({{kRowPhone, "010-1234"}, {kRowFax, "010-5678"}})), "010-1234 / 010-5678");
+  EXPECT_EQ(PhoneFaxText(Rows({{kRowPhone, "010-1234"}})), "010-1234");
+  EXPECT_EQ(PhoneFaxText(Rows({{kRowFax, "010-5678"}})), "010-5678");
+  EXPECT_EQ(PhoneFaxText(Rows({})), "");
+}
+
+}  // namespace
+}  // namespace card
