@@ -1,0 +1,23 @@
+// Reading the card template file.
+#include "present/card_template.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "keyfile/code_page.h"
+
+std::optional<Profile> LoadCardTemplate(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return Profile::Parse(IsValidUtf8(bytes) ? bytes : Cp936ToUtf8(bytes));
+}
+
+int RememberSeller(const Profile& cardTemplate) {
+  return cardTemplate.GetInt(CARD_GENERAL_SECTION, "RememberSeller", 0);
+}
+
+std::string TemplateLicenseOwner(const Profile& cardTemplate) {
+  return cardTemplate.GetString(CARD_GENERAL_SECTION, "LicenseOwner", "", 259);
+}
