@@ -1,0 +1,80 @@
+// LoadKeyFile: tries the containers in their fixed order and keeps, for the inspector, the
+// reason a refused file was refused, as the container that looked at it last stated it.
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "datatree/file_io.h"
+#include "keyfile/key_file.h"
+#include "keyfile/key_file_access.h"
+
+namespace {
+
+void* HeapAllocate(size_t size) { return std::malloc(size); }
+void HeapFree(void* block) { std::free(block); }
+
+// The file layer and both tree-building paths take their memory from the C heap; installing the
+// same pair again is accepted, so this runs before every load.
+void InstallKeyReading() {
+    DT_InstallFileIo();
+    DT_SetAllocator(HeapAllocate, HeapFree);
+    DT_SetLoadAllocator(HeapAllocate, HeapFree);
+}
+
+std::optional<LoadedKey> Refuse(KeyLoadError* error, std::optional<KeyContainerKind> recognisedBy,
+                                std::string reason) {
+    if (error) *error = {recognisedBy, std::move(reason)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+const char* KeyContainerName(KeyContainerKind kind) {
+    switch (kind) {
+    case KeyContainerKind::PalmRecord: return "PalmRecord";
+    case KeyContainerKind::PalmTaggedRecord: return "PalmTaggedRecord";
+    case KeyContainerKind::ZnkfFile: return "ZnkfFile";
+    case KeyContainerKind::LegacyFile: return "LegacyFile";
+    case KeyContainerKind::TreeFile: return "TreeFile";
+    }
+    return "";
+}
+
+std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error) {
+    const std::string notRegular = NotARegularFile(path);
+    if (!notRegular.empty()) return Refuse(error, std::nullopt, "the path is " + notRegular);
+    InstallKeyReading();
+
+    LoadedKey key;
+    key.path = path;
+    auto accept = [&key](KeyContainerKind kind, auto content) {
+        key.kind = kind;
+        key.content = std::move(content);
+        return std::optional<LoadedKey>(std::move(key));
+    };
+
+    if (auto palm = ReadPalmKey(path, PALM_RECORD_LENGTH))
+        return accept(KeyContainerKind::PalmRecord, std::move(*palm));
+    if (auto palm = ReadPalmKey(path, PALM_TAGGED_RECORD_LENGTH))
+        return accept(KeyContainerKind::PalmTaggedRecord, std::move(*palm));
+
+    std::string znkfNearMiss;
+    if (auto znkf = ReadZnkfKey(path, &znkfNearMiss))
+        return accept(KeyContainerKind::ZnkfFile, std::move(*znkf));
+
+    OwnedTree tree;
+    std::string damage;
+    switch (ReadLegacyKey(path, &tree, &damage)) {
+    case LegacyReadStatus::Read: return accept(KeyContainerKind::LegacyFile, std::move(tree));
+    case LegacyReadStatus::Damaged: return Refuse(error, KeyContainerKind::LegacyFile, damage);
+    case LegacyReadStatus::NotRecognised: break;
+    }
+
+    TreeNode* root = nullptr;
+    if (DT_LoadFile(path, &root)) return accept(KeyContainerKind::TreeFile, OwnedTree(root));
+
+    std::string reason = "no container accepts the file";
+    if (!znkfNearMiss.empty()) reason += "; not a \"ZNKF\" key: " + znkfNearMiss;
+    reason += "; wrapped tree file refused";
+    return Refuse(error, std::nullopt, reason);
+}
