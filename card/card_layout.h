@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "present/key_rows.h"
+
 namespace card {
 
 struct CardRect {
@@ -21,31 +23,14 @@ struct CardRect {
 enum class CardContent { Row, Address, PhoneFax, Period };
 
 struct CardLayoutField {
-  int number;          // section "Field<number>" of the template
+  int number;  // section "Field<number>" of the template
   CardContent content;
-  int rowId;           // caption string id of the row, for CardContent::Row
-  CardRect rect;       // default rectangle
+  KeyRow row;  // the row printed (Row) or looked up (Period); ROW_GENERAL for the others
+  CardRect rect;  // default rectangle
 };
 
 inline constexpr int kCardFieldCount = 22;
 inline constexpr int kDefaultFontHeight = 400;  // 4 mm character cell
-
-// Caption ids of the key grid rows the card reads.
-inline constexpr int kRowSerialNumber = 15004;
-inline constexpr int kRowPeriod = 15014;
-inline constexpr int kRowLicenceCount = 15016;
-inline constexpr int kRowApplicationName = 15020;
-inline constexpr int kRowReseller = 15028;
-inline constexpr int kRowCompany = 15030;
-inline constexpr int kRowName = 15031;
-inline constexpr int kRowCountry = 15032;
-inline constexpr int kRowCity = 15033;
-inline constexpr int kRowAddress = 15034;
-inline constexpr int kRowPhone = 15035;
-inline constexpr int kRowFax = 15036;
-inline constexpr int kRowEmail = 15037;
-inline constexpr int kRowLicenceOwner = 15040;
-inline constexpr int kRowSaleDate = 15041;
 
 // Indexed by field number - 1.
 extern const std::array<CardLayoutField, kCardFieldCount> CardLayout;

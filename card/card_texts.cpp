@@ -1,7 +1,7 @@
 // Address and phone/fax texts of the card.
 #include "card/card_texts.h"
 
-#include "card/card_layout.h"
+#include "present/key_rows.h"
 
 namespace card {
 
@@ -10,11 +10,11 @@ std::string AddressText(int addressParts, const RowValues& rows) {
   // Digits are taken from the right and each piece is put in front, so the text reads in the
   // order the digits are written.
   for (int parts = addressParts; parts > 0; parts /= 10) {
-    int row = 0;
+    KeyRow row;
     switch (parts % 10) {
-      case 1: row = kRowCountry; break;
-      case 2: row = kRowCity; break;
-      case 3: row = kRowAddress; break;
+      case 1: row = ROW_COUNTRY; break;
+      case 2: row = ROW_CITY; break;
+      case 3: row = ROW_ADDRESS; break;
       default: continue;
     }
     text = ", " + rows(row) + text;
@@ -24,8 +24,8 @@ std::string AddressText(int addressParts, const RowValues& rows) {
 }
 
 std::string PhoneFaxText(const RowValues& rows) {
-  const std::string phone = rows(kRowPhone);
-  const std::string fax = rows(kRowFax);
+  const std::string phone = rows(ROW_PHONE);
+  const std::string fax = rows(ROW_FAX);
   const char* separator = phone.empty() || fax.empty() ? "" : " / ";
   return phone + separator + fax;
 }

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "card/card_layout.h"
+#include "present/key_rows.h"
 
 namespace card {
 namespace {
@@ -18,7 +18,7 @@ RowValues Rows(std::map<int, std::string> values) {
 }
 
 TEST(AddressText, DigitsNameThePartsInPrintedOrder) {
-  const RowValues rows = Rows({{kRowCountry, "中国"}, {kRowCity, "北京"}, {kRowAddress, "长安街 1 号"}});
+  const RowValues rows = Rows({{ROW_COUNTRY, "中国"}, {ROW_CITY, "北京"}, {ROW_ADDRESS, "长安街 1 号"}});
   const struct {
     int parts;
     const char* text;
@@ -39,13 +39,13 @@ TEST(AddressText, DigitsNameThePartsInPrintedOrder) {
 }
 
 TEST(AddressText, EmptyPartsKeepTheirSeparators) {
-  EXPECT_EQ(AddressText(123, Rows({{kRowCity, "Shanghai"}})), ", Shanghai, ");
+  EXPECT_EQ(AddressText(123, Rows({{ROW_CITY, "Shanghai"}})), ", Shanghai, ");
 }
 
 TEST(PhoneFaxText, SeparatorOnlyBetweenTwoValues) {
-  EXPECT_EQ(PhoneFaxText(Rows({{kRowPhone, "010-1234"}, {kRowFax, "010-5678"}})), "010-1234 / 010-5678");
-  EXPECT_EQ(PhoneFaxText(Rows({{kRowPhone, "010-1234"}})), "010-1234");
-  EXPECT_EQ(PhoneFaxText(Rows({{kRowFax, "010-5678"}})), "010-5678");
+  EXPECT_EQ(PhoneFaxText(Rows({{ROW_PHONE, "010-1234"}, {ROW_FAX, "010-5678"}})), "010-1234 / 010-5678");
+  EXPECT_EQ(PhoneFaxText(Rows({{ROW_PHONE, "010-1234"}})), "010-1234");
+  EXPECT_EQ(PhoneFaxText(Rows({{ROW_FAX, "010-5678"}})), "010-5678");
   EXPECT_EQ(PhoneFaxText(Rows({})), "");
 }
 
