@@ -24,6 +24,8 @@ std::string NotARegularFile(const char* path) {
 KeyFileAccess::KeyFileAccess(const char* path) {
     openFailure_ = NotARegularFile(path);
     if (!openFailure_.empty()) return;
+    // The readers may be called on their own, before any load has filled the table.
+    if (g_FileIo.FIO_Open == nullptr) DT_InstallFileIo();
     handle_ = g_FileIo.FIO_Open(path, FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
                                 FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
     if (handle_ == -1) {

@@ -10,15 +10,13 @@
 
 namespace {
 
-void* HeapAllocate(size_t size) { return std::malloc(size); }
-void HeapFree(void* block) { std::free(block); }
-
-// The file layer and both tree-building paths take their memory from the C heap; installing the
-// same pair again is accepted, so this runs before every load.
+// The file layer and both tree-building paths take their memory from the C heap. The pair is
+// malloc and free themselves, so that any other part installing the C heap installs the same
+// pair; installing it again is accepted, so this runs before every load.
 void InstallKeyReading() {
     DT_InstallFileIo();
-    DT_SetAllocator(HeapAllocate, HeapFree);
-    DT_SetLoadAllocator(HeapAllocate, HeapFree);
+    DT_SetAllocator(std::malloc, std::free);
+    DT_SetLoadAllocator(std::malloc, std::free);
 }
 
 std::optional<LoadedKey> Refuse(KeyLoadError* error, std::optional<KeyContainerKind> recognisedBy,
