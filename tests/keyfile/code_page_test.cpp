@@ -2,32 +2,18 @@
 #include "keyfile/code_page.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <string>
 
+#include "support/cp936_text.h"
+
 namespace {
 
-// UTF-8 to code page 936 through iconv directly, independent of the decoder under test.
-std::string EncodeCp936(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP936", "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    EXPECT_NE(iconv(cd, &in, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1));
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 TEST(CodePage936, RoundTripsThroughIconv) {
-    for (const std::string text : {"", "Plain ASCII 123", "许可所有者", "北京市海淀区 Road 7号",
+    for (const std::string text : {"", "Plain ASCII 123", "许可所有者", "青石市 Road 7号",
                                    "混合 mixed 文本，标点。€"}) {
-        const std::string encoded = EncodeCp936(text);
+        const std::string encoded = Utf8ToCp936(text);
         const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; });
         EXPECT_EQ(encoded == text, ascii);  // Chinese text really was re-encoded
         EXPECT_EQ(Cp936ToUtf8(encoded), text);
