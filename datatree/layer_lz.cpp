@@ -1,0 +1,257 @@
+// The LZ layer: decodes a bit-and-byte stream of literals and back-references. Control bits
+// come from 16-bit words read in-band, least significant bit first; a new word is read as soon
+// as the last bit of the previous one is taken. The decoder keeps the last 8192 decoded bytes
+// (the farthest any match can reach) plus a staging area, so its memory is fixed whatever the
+// window in the layer header claims; the window only limits how far matches may reach.
+#include <algorithm>
+#include <cstring>
+
+#include "datatree/layer.h"
+
+namespace {
+
+constexpr uint32_t kInputChunk = 16384;
+constexpr uint32_t kTokenMax = 8;        // input bytes one token can take, a control word included
+constexpr uint32_t kMaxMatch = 256;
+constexpr uint32_t kHistory = LAYER_LZ_MAX_DISTANCE;
+constexpr uint32_t kStage = 32768;
+constexpr uint32_t kDecodeLimit = kHistory + kStage;  // a match may run kMaxMatch past it
+constexpr uint32_t kSlideRoom = 1024;
+constexpr uint32_t kControlMarker = 0x10000;  // above the bits of a fresh control word
+
+struct LzState {
+    LayerInstance base;
+    uint32_t window;      // W: how far back a match may reach
+    uint16_t reserved;
+    uint8_t* input;       // kInputChunk + kTokenMax bytes
+    uint32_t inputPos;
+    uint32_t inputEnd;
+    uint64_t inputBase;   // offset of input[0] in the LZ data
+    bool sourceEnded;
+    uint32_t control;     // untaken control bits above a marker bit; 0 before the first word
+    uint8_t* output;      // kept history, then decoded bytes not yet delivered
+    uint32_t outputEnd;
+    uint32_t outputRead;
+    uint64_t outputBase;  // offset of output[0] in the decoded data
+    bool ended;
+};
+
+LayerInstance* Create(LayerChain* chain) {
+    auto* state = static_cast<LzState*>(Layer_Allocate(chain, sizeof(LzState), "the LZ layer"));
+    if (!state) return nullptr;
+    std::memset(state, 0, sizeof *state);
+    state->window = kHistory;
+    state->input = static_cast<uint8_t*>(Layer_Allocate(chain, kInputChunk + kTokenMax, "LZ input"));
+    state->output = static_cast<uint8_t*>(Layer_Allocate(chain, kDecodeLimit + kMaxMatch, "LZ output"));
+    if (!state->input || !state->output) {
+        if (state->input) chain->release(state->input);
+        if (state->output) chain->release(state->output);
+        chain->release(state);
+        return nullptr;
+    }
+    return &state->base;
+}
+
+void Destroy(LayerInstance* instance) {
+    auto* state = reinterpret_cast<LzState*>(instance);
+    instance->chain->release(state->input);
+    instance->chain->release(state->output);
+    instance->chain->release(state);
+}
+
+int ReadParameters(LayerInstance* instance) {
+    auto* state = reinterpret_cast<LzState*>(instance);
+    uint8_t parameters[6];
+    uint32_t got = 0;
+    if (!Layer_ReadSource(instance, parameters, sizeof parameters, &got)) return 0;
+    if (got < sizeof parameters)
+        return Layer_Fail(instance->chain, "LZ layer (level %u): parameters cut short (%u of 6 bytes)",
+                          instance->level, got);
+    state->window = Layer_Le32(parameters);
+    state->reserved = Layer_Le16(parameters + 4);
+    return 1;
+}
+
+// Keeps the unread input and tops it up with whole chunks from the source until a token fits
+// or the source has nothing more.
+int Refill(LzState* state) {
+    const uint32_t tail = state->inputEnd - state->inputPos;
+    std::memmove(state->input, state->input + state->inputPos, tail);
+    state->inputBase += state->inputPos;
+    state->inputPos = 0;
+    state->inputEnd = tail;
+    while (state->inputEnd < kTokenMax && !state->sourceEnded) {
+        uint32_t got = 0;
+        if (!state->base.source.read(state->input + state->inputEnd, kInputChunk, &got,
+                                     state->base.source.context))
+            return 0;
+        state->sourceEnded = got == 0;
+        state->inputEnd += got;
+    }
+    return 1;
+}
+
+// Copies a match one byte after another in effect, so that it may overlap its own output.
+inline void CopyMatch(uint8_t* to, uint32_t distance, uint32_t count) {
+    const uint8_t* from = to - distance;
+    if (distance >= 8) {
+        for (uint32_t k = 0; k < count; k += 8) std::memcpy(to + k, from + k, 8);
+    } else if (distance == 1) {
+        std::memset(to, *from, count);
+    } else {
+        for (uint32_t k = 0; k < count; ++k) to[k] = from[k];
+    }
+}
+
+int MatchOutOfReach(const LzState* state, uint64_t inputOffset, uint32_t distance, uint64_t available) {
+    if (distance > state->window)
+        return Layer_Fail(state->base.chain,
+                          "LZ layer (level %u) at input offset %llu: match %u bytes back is beyond the window of %u bytes",
+                          state->base.level, static_cast<unsigned long long>(inputOffset), distance, state->window);
+    return Layer_Fail(state->base.chain,
+                      "LZ layer (level %u) at input offset %llu: match %u bytes back reaches before the start of the data (%llu bytes decoded)",
+                      state->base.level, static_cast<unsigned long long>(inputOffset), distance,
+                      static_cast<unsigned long long>(available));
+}
+
+// Decodes tokens until the output reaches target or the data ends. Unchecked runs need
+// kTokenMax input bytes per token; checked runs take the last bytes of an ended source, where
+// a token cut short ends the data.
+template <bool kChecked>
+int DecodeTokens(LzState* state, uint32_t target) {
+    uint8_t* const out = state->output;
+    const uint8_t* const in = state->input;
+    const uint32_t end = state->inputEnd;
+    const uint32_t window = state->window;
+    const uint64_t outputBase = state->outputBase;
+    uint32_t i = state->inputPos;
+    uint32_t o = state->outputEnd;
+    uint32_t control = state->control;
+    int result = 1;
+
+#define LZ_TAKE_BYTE(value)                           \
+    do {                                              \
+        if (kChecked && i >= end) goto exhausted;     \
+        (value) = in[i++];                            \
+    } while (0)
+#define LZ_TAKE_BIT(bit)                                                \
+    do {                                                                \
+        (bit) = control & 1;                                            \
+        control >>= 1;                                                  \
+        if (control == 1) {                                             \
+            if (kChecked && end - i < 2) goto exhausted;                \
+            control = kControlMarker | in[i] | uint32_t{in[i + 1]} << 8; \
+            i += 2;                                                     \
+        }                                                               \
+    } while (0)
+
+    while (o < target && (kChecked || end - i >= kTokenMax)) {
+        const uint32_t tokenStart = i;
+        uint32_t bit;
+        LZ_TAKE_BIT(bit);
+        if (bit) {
+            LZ_TAKE_BYTE(out[o]);
+            ++o;
+            continue;
+        }
+        uint32_t distance;
+        uint32_t count;
+        LZ_TAKE_BIT(bit);
+        if (bit) {
+            uint32_t low, high;
+            LZ_TAKE_BYTE(low);
+            LZ_TAKE_BYTE(high);
+            distance = kHistory - ((high >> 3) << 8 | low);
+            count = high & 7;
+            if (count != 0) {
+                count += 2;
+            } else {
+                uint32_t extra;
+                LZ_TAKE_BYTE(extra);
+                if (extra == 0) {
+                    state->ended = true;
+                    break;
+                }
+                if (extra == 1) continue;
+                count = extra + 1;
+            }
+        } else {
+            uint32_t b1, b2, x;
+            LZ_TAKE_BIT(b1);
+            LZ_TAKE_BIT(b2);
+            LZ_TAKE_BYTE(x);
+            count = 2 * b1 + b2 + 2;
+            distance = 256 - x;
+        }
+        if (distance > window || distance > outputBase + o) {
+            result = MatchOutOfReach(state, state->inputBase + tokenStart, distance, outputBase + o);
+            break;
+        }
+        CopyMatch(out + o, distance, count);
+        o += count;
+    }
+#undef LZ_TAKE_BIT
+#undef LZ_TAKE_BYTE
+    if (false) {
+    exhausted:
+        state->ended = true;  // the source has no more bytes: the data ends here
+    }
+    state->inputPos = i;
+    state->outputEnd = o;
+    state->control = control;
+    return result;
+}
+
+int Decode(LzState* state, uint32_t target) {
+    if (state->control == 0) {
+        if (state->inputEnd - state->inputPos < 2 && !Refill(state)) return 0;
+        if (state->inputEnd - state->inputPos < 2) {
+            state->ended = true;
+            return 1;
+        }
+        state->control = kControlMarker | Layer_Le16(state->input + state->inputPos);
+        state->inputPos += 2;
+    }
+    while (!state->ended && state->outputEnd < target) {
+        if (state->inputEnd - state->inputPos < kTokenMax && !state->sourceEnded && !Refill(state)) return 0;
+        const bool whole = state->inputEnd - state->inputPos >= kTokenMax;
+        if (!(whole ? DecodeTokens<false>(state, target) : DecodeTokens<true>(state, target))) return 0;
+    }
+    return 1;
+}
+
+// Drops all but the history that matches may still reach.
+void Slide(LzState* state) {
+    const uint32_t keep = std::min(state->outputEnd, kHistory);
+    const uint32_t drop = state->outputEnd - keep;
+    std::memmove(state->output, state->output + drop, keep);
+    state->outputBase += drop;
+    state->outputEnd = keep;
+    state->outputRead = keep;
+}
+
+int Read(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {
+    auto* state = static_cast<LzState*>(context);
+    *delivered = 0;
+    if (!buffer) return 1;
+    auto* to = static_cast<uint8_t*>(buffer);
+    while (*delivered < capacity) {
+        const uint32_t pending = state->outputEnd - state->outputRead;
+        if (pending > 0) {
+            const uint32_t take = std::min(pending, capacity - *delivered);
+            std::memcpy(to + *delivered, state->output + state->outputRead, take);
+            state->outputRead += take;
+            *delivered += take;
+            continue;
+        }
+        if (state->ended) break;
+        if (state->outputEnd > kDecodeLimit - kSlideRoom) Slide(state);
+        const uint32_t wanted = std::min(capacity - *delivered, kDecodeLimit - state->outputEnd);
+        if (!Decode(state, state->outputEnd + wanted)) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+const StreamLayer LzLayer = {LAYER_LZ, "LZ", Create, ReadParameters, Read, Destroy};
