@@ -1,0 +1,27 @@
+// The command line of clavora-info:
+//   clavora-info [--json] [--template FILE | --no-template] PATH...
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TemplateChoice {
+  Lookup,  // the viewer's lookup: beside the executable, then in the configuration folder
+  File,    // --template FILE
+  None,    // --no-template
+};
+
+struct InfoOptions {
+  bool json = false;
+  bool help = false;
+  TemplateChoice templateChoice = TemplateChoice::Lookup;
+  std::string templatePath;
+  std::vector<std::string> paths;
+};
+
+// The options, or nullopt with *error saying what is wrong with the command line.
+std::optional<InfoOptions> ParseInfoOptions(const std::vector<std::string>& arguments, std::string* error);
+
+// The usage text printed by --help and after a usage error.
+extern const char* const INFO_USAGE;

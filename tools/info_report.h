@@ -1,0 +1,18 @@
+// What clavora-info writes for one PATH: the presented key as text for people or as one JSON
+// line, or why the file could not be shown.
+#pragma once
+
+#include <string>
+
+#include "present/key_view.h"
+
+// The failure's message: string 107 with the path when no container accepts the file, a plain
+// "no such file" text when there is no file at the path.
+std::string FailureMessage(const std::string& path, const PresentResult& result);
+
+// One JSON object and a line feed.
+std::string JsonReport(const std::string& path, const PresentResult& result, const KeyView& view);
+
+// The grid as caption / value lines under the heading rows' titles, then the product list, the
+// limit list, the licence information and the support information. Only for shown keys.
+std::string TextReport(const std::string& path, const PresentResult& result, const KeyView& view);

@@ -1,0 +1,70 @@
+// The inspector's run. Everything that is the same for every PATH — the card template, the grid
+// with its rows, the locale — is done once, so that auditing thousands of keys costs little more
+// than reading them.
+#include "tools/info_run.h"
+
+#include <optional>
+
+#include "platform/app_paths.h"
+#include "platform/profile.h"
+#include "present/card_template.h"
+#include "present/key_grid.h"
+#include "present/key_view.h"
+#include "tools/info_options.h"
+#include "tools/info_report.h"
+
+namespace {
+
+void Write(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+}  // namespace
+
+int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  std::string usageError;
+  std::optional<InfoOptions> options = ParseInfoOptions(arguments, &usageError);
+  if (!options) {
+    Write(err, "clavora-info: " + usageError + "\n" + INFO_USAGE);
+    return 2;
+  }
+  if (options->help) {
+    Write(out, INFO_USAGE);
+    return 0;
+  }
+
+  std::optional<Profile> cardTemplate;
+  if (options->templateChoice == TemplateChoice::File) {
+    cardTemplate = LoadCardTemplate(options->templatePath);
+    if (!cardTemplate) {
+      Write(err, "clavora-info: cannot read the card template " + options->templatePath + "\n");
+      return 2;
+    }
+  } else if (options->templateChoice == TemplateChoice::Lookup) {
+    if (std::optional<std::string> found = FindCardTemplate()) cardTemplate = LoadCardTemplate(*found);
+  }
+
+  KeyView view;
+  view.cardTemplatePresent = cardTemplate.has_value();
+  if (!SetUpKeyGrid(view.grid, view.cardTemplatePresent, cardTemplate ? RememberSeller(*cardTemplate) : 0)) {
+    Write(err, "clavora-info: out of memory while building the key grid\n");
+    return 1;
+  }
+  const PresentContext context{cardTemplate ? &*cardTemplate : nullptr, {}};
+
+  int status = 0;
+  bool first = true;
+  for (const std::string& path : options->paths) {
+    PresentResult result = PresentKeyFile(view, path, context);
+    bool shown = result.status == PresentStatus::Shown;
+    if (!shown) status = 1;
+    if (options->json) {
+      Write(out, JsonReport(path, result, view));
+    } else if (shown) {
+      Write(out, (first ? "" : "\n") + TextReport(path, result, view));
+      first = false;
+    } else {
+      std::fflush(out);
+      Write(err, "clavora-info: " + FailureMessage(path, result) + " (" + result.reason + ")\n");
+    }
+  }
+  return status;
+}
