@@ -1,0 +1,146 @@
+// CGridCtrl cell access: storing and fetching cell fields, state bits kept in step with the
+// selection set, texts, colours and fonts.
+#include "grid/grid_ctrl.h"
+
+#include <utility>
+
+GridCell* CGridCtrl::Cell(int row, int column)
+{
+    return const_cast<GridCell*>(std::as_const(*this).Cell(row, column));
+}
+
+const GridCell* CGridCtrl::Cell(int row, int column) const
+{
+    if (!IsValid(row, column) || column >= int(rows_[row].size()))
+        return nullptr;
+    return rows_[row][column].get();
+}
+
+bool CGridCtrl::StoreCell(const CellData& data)
+{
+    GridCell* cell = Cell(data.row, data.column);
+    if (!cell)
+        return false;
+    if (data.mask & GCF_TEXT)
+        cell->text = data.text;
+    if (data.mask & GCF_IMAGE)
+        cell->image = data.image;
+    if (data.mask & GCF_PARAM)
+        cell->param = data.param;
+    if (data.mask & GCF_STATE)
+        cell->state = data.state;  // deliberately past the selection set
+    if (data.mask & GCF_BKCOLOR)
+        cell->backColor = data.backColor;
+    if (data.mask & GCF_FGCOLOR)
+        cell->textColor = data.textColor;
+    if (data.mask & GCF_FORMAT)
+        cell->format = data.format;
+    if (data.mask & GCF_FONT)
+        cell->font = fonts_.Intern(data.font);
+    return true;
+}
+
+bool CGridCtrl::FetchCell(CellData& data) const
+{
+    const GridCell* cell = Cell(data.row, data.column);
+    if (!cell)
+        return false;
+    if (data.mask & GCF_TEXT)
+        data.text = CellText(data.row, data.column);
+    if (data.mask & GCF_IMAGE)
+        data.image = cell->image;
+    if (data.mask & GCF_PARAM)
+        data.param = cell->param;
+    if (data.mask & GCF_STATE)
+        data.state = cell->state;
+    if (data.mask & GCF_BKCOLOR)
+        data.backColor = cell->backColor;
+    if (data.mask & GCF_FGCOLOR)
+        data.textColor = cell->textColor;
+    if (data.mask & GCF_FORMAT)
+        data.format = cell->format;
+    if (data.mask & GCF_FONT)
+        data.font = *cell->font;
+    return true;
+}
+
+bool CGridCtrl::SetCellText(int row, int column, std::string_view text)
+{
+    GridCell* cell = Cell(row, column);
+    if (!cell)
+        return false;
+    cell->text.assign(text);
+    return true;
+}
+
+std::string CGridCtrl::CellText(int row, int column) const
+{
+    const GridCell* cell = Cell(row, column);
+    return cell ? cell->text : std::string();
+}
+
+bool CGridCtrl::SetCellState(int row, int column, uint32_t state)
+{
+    GridCell* cell = Cell(row, column);
+    if (!cell)
+        return false;
+    bool wasSelected = (cell->state & GCS_SELECTED) != 0;
+    bool isSelected = (state & GCS_SELECTED) != 0;
+    cell->state = state;
+    if (!wasSelected && isSelected)
+        selection_.insert(CellRef{row, column});
+    else if (wasSelected && !isSelected)
+        selection_.erase(CellRef{row, column});
+    return true;
+}
+
+uint32_t CGridCtrl::CellState(int row, int column) const
+{
+    const GridCell* cell = Cell(row, column);
+    return cell ? cell->state : 0;
+}
+
+uint32_t CGridCtrl::CellFormat(int row, int column) const
+{
+    const GridCell* cell = Cell(row, column);
+    return cell ? cell->format : 0;
+}
+
+int CGridCtrl::CellImage(int row, int column) const
+{
+    const GridCell* cell = Cell(row, column);
+    return cell ? cell->image : -1;
+}
+
+bool CGridCtrl::SetCellBackColor(int row, int column, COLORREF colour)
+{
+    GridCell* cell = Cell(row, column);
+    if (!cell)
+        return false;
+    cell->backColor = colour;
+    return true;
+}
+
+bool CGridCtrl::SetCellTextColor(int row, int column, COLORREF colour)
+{
+    GridCell* cell = Cell(row, column);
+    if (!cell)
+        return false;
+    cell->textColor = colour;
+    return true;
+}
+
+bool CGridCtrl::SetCellFont(int row, int column, const LogFont& font)
+{
+    GridCell* cell = Cell(row, column);
+    if (!cell)
+        return false;
+    cell->font = fonts_.Intern(font);
+    return true;
+}
+
+LogFont CGridCtrl::CellFont(int row, int column) const
+{
+    const GridCell* cell = Cell(row, column);
+    return cell ? *cell->font : defaultFont_;
+}

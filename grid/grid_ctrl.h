@@ -1,0 +1,232 @@
+// CGridCtrl: the grid window — a table of text cells with fixed (header) rows and columns,
+// per-cell colours, fonts, formats and state bits, a selection of cells and one focus cell.
+// This header owns the grid's data: its settings, cells, row heights and column widths,
+// selection and focus, fonts and measuring, and sorting. The data lives independently of the
+// window; every drawing and scroll-range step is skipped while there is no window or while
+// drawing is disabled.
+#pragma once
+
+#include "grid/font_pool.h"
+#include "grid/grid_cell.h"
+#include "grid/grid_image_list.h"
+#include "grid/grid_notify.h"
+#include "platform/device_context.h"
+#include "platform/log_font.h"
+#include "platform/win_types.h"
+#include "platform/window.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CGridCtrl : public Window {
+public:
+    CGridCtrl(int rows = 0, int columns = 0, int fixedRows = 0, int fixedColumns = 0);
+    ~CGridCtrl() override;
+
+    // Settings: plain accessors; changing one neither redraws nor checks anything.
+    COLORREF TextColor() const { return textColor_; }
+    void SetTextColor(COLORREF colour) { textColor_ = colour; }
+    COLORREF TextBackColor() const { return textBackColor_; }
+    void SetTextBackColor(COLORREF colour) { textBackColor_ = colour; }
+    COLORREF EmptyAreaColor() const { return emptyAreaColor_; }
+    void SetEmptyAreaColor(COLORREF colour) { emptyAreaColor_ = colour; }
+    COLORREF FixedTextColor() const { return fixedTextColor_; }
+    void SetFixedTextColor(COLORREF colour) { fixedTextColor_ = colour; }
+    COLORREF FixedBackColor() const { return fixedBackColor_; }
+    void SetFixedBackColor(COLORREF colour) { fixedBackColor_ = colour; }
+    COLORREF GridLineColor() const { return gridLineColor_; }
+    void SetGridLineColor(COLORREF colour) { gridLineColor_ = colour; }
+    int GridLines() const { return gridLines_; }  // 0 none, 1 horizontal, 2 vertical, 3 both
+    void SetGridLines(int lines) { gridLines_ = lines; }
+    bool EditingAllowed() const { return editingAllowed_; }
+    void SetEditingAllowed(bool on) { editingAllowed_ = on; }
+    bool DragDropAllowed() const { return dragDropAllowed_; }
+    void SetDragDropAllowed(bool on) { dragDropAllowed_ = on; }
+    bool WholeRowSelection() const { return wholeRowSelection_; }
+    void SetWholeRowSelection(bool on) { wholeRowSelection_ = on; }
+    bool SingleRowSelection() const { return singleRowSelection_; }
+    void SetSingleRowSelection(bool on) { singleRowSelection_ = on; }
+    bool DrawingEnabled() const { return drawingEnabled_; }
+    void SetDrawingEnabled(bool on) { drawingEnabled_ = on; }
+    bool SelectionEnabled() const { return selectionEnabled_; }
+    void SetSelectionEnabled(bool on) { selectionEnabled_ = on; }
+    bool SortOnHeaderClick() const { return sortOnHeaderClick_; }
+    void SetSortOnHeaderClick(bool on) { sortOnHeaderClick_ = on; }
+    bool HandlesTabKey() const { return handlesTabKey_; }
+    void SetHandlesTabKey(bool on) { handlesTabKey_ = on; }
+    bool DoubleBuffering() const { return doubleBuffering_; }
+    void SetDoubleBuffering(bool on) { doubleBuffering_ = on; }
+    bool TitleTips() const { return titleTips_; }
+    void SetTitleTips(bool on) { titleTips_ = on; }
+    int ResizeCaptureRange() const { return resizeCaptureRange_; }
+    void SetResizeCaptureRange(int pixels) { resizeCaptureRange_ = pixels; }
+    bool RowResizingAllowed() const { return rowResizingAllowed_; }
+    void SetRowResizingAllowed(bool on) { rowResizingAllowed_ = on; }
+    bool ColumnResizingAllowed() const { return columnResizingAllowed_; }
+    void SetColumnResizingAllowed(bool on) { columnResizingAllowed_ = on; }
+    const GridImageList* ImageList() const { return imageList_; }
+    void SetImageList(const GridImageList* images) { imageList_ = images; }  // not owned
+
+    // State the other operations maintain.
+    int RowTotal() const { return int(rows_.size()); }
+    int ColumnTotal() const { return columnCount_; }
+    int FrozenRows() const { return fixedRowCount_; }
+    int FrozenColumns() const { return fixedColumnCount_; }
+    bool IsModified() const { return gridModified_; }
+    int Margin() const { return margin_; }
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    int DefaultColumnWidth() const { return defaultColumnWidth_; }
+    const LogFont& DefaultFont() const { return defaultFont_; }
+    int WheelLines() const { return wheelScrollLines_; }
+    int VerticalScrollMax() const { return vScrollMax_; }
+    int HorizontalScrollMax() const { return hScrollMax_; }
+    CellRef FocusedCell() const { return focus_; }
+    const CellSet& Selection() const { return selection_; }
+    bool IsValid(int row, int column) const;
+    bool IsValid(const CellRef& cell) const { return IsValid(cell.row, cell.column); }
+    bool IsValid(const CellSpan& span) const;
+
+    // Size and structure. A negative count is refused; running out of memory while cells are
+    // made leaves the grid as it was and returns false.
+    bool SetRowTotal(int count);
+    bool SetColumnTotal(int count);
+    bool SetFrozenRows(int count);
+    bool SetFrozenColumns(int count);
+    // Inserts a row before `before`, or appends when before < 0; the new row's index, or -1.
+    int AddRow(std::string_view heading, int before = -1);
+    void RemoveAllCells();
+
+    // Cell access; none of these redraws.
+    bool StoreCell(const CellData& data);
+    bool FetchCell(CellData& data) const;
+    bool SetCellText(int row, int column, std::string_view text);
+    bool SetCellState(int row, int column, uint32_t state);
+    uint32_t CellState(int row, int column) const;
+    uint32_t CellFormat(int row, int column) const;
+    int CellImage(int row, int column) const;
+    bool SetCellBackColor(int row, int column, COLORREF colour);
+    bool SetCellTextColor(int row, int column, COLORREF colour);
+    bool SetCellFont(int row, int column, const LogFont& font);
+    // The cell's description, or the grid's default description for an invalid cell.
+    LogFont CellFont(int row, int column) const;
+
+    // Rows and columns.
+    int RowHeight(int row) const;
+    int ColumnWidth(int column) const;
+    bool SetRowHeight(int row, int height);
+    bool SetColumnWidth(int column, int width);
+    int FrozenRowsHeight() const;
+    int FrozenColumnsWidth() const;
+    int TotalHeight() const;
+    int TotalWidth() const;
+    bool FitColumn(int column);
+    bool FitRow(int row);
+    bool FitAllRows();
+    // (width + 2 × margin, height + 2 × margin) of a text in the grid font, or in the default
+    // description made semi-bold; (0, 0) when no device context can be had.
+    Size MeasureText(std::string_view text, bool semiBold);
+
+    // Selection and focus.
+    CellRef SetFocusedCell(int row, int column);  // returns the previous focus
+    void SelectSpan(const CellSpan& span);
+    void ClearSelection();
+    void SelectEntireGrid();
+    CellSpan SelectedSpan() const;
+    bool MarkModified(bool modified, int row, int column);
+    bool CanEditCell(int row, int column) const;
+
+    // Sorting by the byte-wise order of a column's texts.
+    bool SortByColumn(int column, bool ascending);
+    bool SortRowRange(int column, bool ascending, int low, int high);  // high -1: the last row
+
+    // Set-font and get-font messages.
+    void OnSetFont(const LogFont& font, bool redraw) override;
+    const LogFont* OnGetFont() const override;
+
+    // Overridable operations. The cut, copy and paste operations with their command handlers
+    // and the fixed-cell click handlers come between CellText and MeasureCell; the in-place
+    // editor and painting operations between MeasureCell and CreateCellObject.
+    virtual std::string CellText(int row, int column) const;  // "" for an invalid cell
+    virtual Size MeasureCell(int row, int column, DeviceContext& dc);
+    // Makes the cell for a new (row, column) position; it takes the format of the cell directly
+    // above when there is one.
+    virtual std::unique_ptr<GridCell> CreateCellObject(int row, int column);
+    // Called before a cell is freed: clears its state through SetCellState (so a selected
+    // cell leaves the selection set) and empties its text.
+    virtual void DisposeCellObject(GridCell& cell, int row, int column);
+
+protected:
+    GridCell* Cell(int row, int column);
+    const GridCell* Cell(int row, int column) const;
+    const LogFont* InternFont(const LogFont& font) { return fonts_.Intern(font); }
+    void NotifyParent(int row, int column, int32_t code);
+    void UpdateScrollBars();
+
+private:
+    using Row = std::vector<std::unique_ptr<GridCell>>;
+
+    bool CanDraw() const { return drawingEnabled_ && Exists(); }
+    void InvalidateGrid();
+    void RepaintCell(int row, int column);
+    void RepaintFixedCellsOfColumn(int column);
+    void RepaintFixedCellsOfRow(int row);
+    std::unique_ptr<DeviceContext> AcquireDC() const;
+    Size ImageSize(const GridCell& cell) const;
+    void FitRowWith(int row, DeviceContext& dc);
+    void DropRowsFrom(int count);
+    void DropColumnsFrom(int count);
+    void DisposeRow(int row);
+    void SortRows(int column, bool ascending, int low, int high);
+
+    COLORREF textColor_;
+    COLORREF textBackColor_;
+    COLORREF emptyAreaColor_;
+    COLORREF fixedTextColor_;
+    COLORREF fixedBackColor_;
+    COLORREF gridLineColor_ = Rgb(192, 192, 192);
+    // The system colours the colours above were taken from, for following a colour change.
+    COLORREF sysWindowTextColor_;
+    COLORREF sysWindowColor_;
+    COLORREF sysBtnFaceColor_;
+    COLORREF sysBtnShadowColor_;
+    int gridLines_ = 3;
+    bool editingAllowed_ = true;
+    bool gridModified_ = false;
+    bool dragDropAllowed_ = false;
+    bool wholeRowSelection_ = false;
+    bool singleRowSelection_ = false;
+    bool drawingEnabled_ = true;
+    bool selectionEnabled_ = true;
+    bool sortOnHeaderClick_ = true;
+    bool handlesTabKey_ = true;
+    bool doubleBuffering_ = true;
+    bool titleTips_ = true;
+    int fixedRowCount_ = 0;
+    int columnCount_ = 0;
+    int fixedColumnCount_ = 0;
+    std::vector<int> rowHeights_;
+    std::vector<int> columnWidths_;
+    int64_t totalHeight_ = 0;  // running sums, so that sizing a million rows stays linear
+    int64_t totalWidth_ = 0;
+    int margin_ = 0;
+    int defaultColumnWidth_ = 30;
+    int defaultRowHeight_ = 10;
+    int vScrollMax_ = 0;
+    int hScrollMax_ = 0;
+    LogFont defaultFont_;
+    std::optional<LogFont> gridFont_;
+    const GridImageList* imageList_ = nullptr;
+    std::vector<Row> rows_;
+    CellRef focus_;
+    int resizeCaptureRange_ = 3;
+    bool rowResizingAllowed_ = true;
+    bool columnResizingAllowed_ = true;
+    int wheelScrollLines_;
+    CellSet selection_;
+    CellSet previousSelection_;
+    FontPool fonts_;
+};
