@@ -27,29 +27,27 @@ struct TreeSource {
 };
 
 // Value type codes (bits 24-29 of a PropId).
-enum : uint32_t {
-    PT_NONE = 0,
-    PT_VOID = 1,           // no value; pure grouping nodes
-    PT_CHAR = 2,           // 8-bit character
-    PT_WCHAR = 3,          // 16-bit character
-    PT_SHORT = 4,          // signed 16 bits
-    PT_LONG = 5,           // signed 32 bits
-    PT_BYTE = 6,           // unsigned 8 bits
-    PT_GROUP = 7,          // unsigned 8 bits; also selects a child through PID_SELECT_CHILD
-    PT_WORD = 8,           // unsigned 16 bits
-    PT_DWORD = 9,          // unsigned 32 bits
-    PT_BOOL = 10,          // 32 bits, zero or non-zero
-    PT_DATETIME = 11,      // 8 bytes
-    PT_QWORD = 12,         // 8 bytes
-    PT_BLOCK16 = 13,       // 16 bytes
-    PT_UINT32_14 = 14,     // 32 bits
-    PT_UINT32_15 = 15,     // 32 bits
-    PT_ALIGNED64 = 16,     // 8 bytes
-    PT_ALIGNED64_17 = 17,  // 8 bytes, stored like PT_ALIGNED64; DT_GetValue gives 0 for it
-    PT_STRING = 40,        // owned zero-terminated 8-bit string or NULL
-    PT_WSTRING = 41,       // owned zero-terminated 16-bit string or NULL
-    PT_BINARY = 42,        // 32-bit length and owned block
-};
+constexpr uint32_t PT_NONE = 0;
+constexpr uint32_t PT_VOID = 1;         // no value; pure grouping nodes
+constexpr uint32_t PT_CHAR = 2;         // 8-bit character
+constexpr uint32_t PT_WCHAR = 3;        // 16-bit character
+constexpr uint32_t PT_SHORT = 4;        // signed 16 bits
+constexpr uint32_t PT_LONG = 5;         // signed 32 bits
+constexpr uint32_t PT_BYTE = 6;         // unsigned 8 bits
+constexpr uint32_t PT_GROUP = 7;        // unsigned 8 bits; also selects a child through PID_SELECT_CHILD
+constexpr uint32_t PT_WORD = 8;         // unsigned 16 bits
+constexpr uint32_t PT_DWORD = 9;        // unsigned 32 bits
+constexpr uint32_t PT_BOOL = 10;        // 32 bits, zero or non-zero
+constexpr uint32_t PT_DATETIME = 11;    // 8 bytes
+constexpr uint32_t PT_QWORD = 12;       // 8 bytes
+constexpr uint32_t PT_BLOCK16 = 13;     // 16 bytes
+constexpr uint32_t PT_UINT32_14 = 14;   // 32 bits
+constexpr uint32_t PT_UINT32_15 = 15;   // 32 bits
+constexpr uint32_t PT_ALIGNED64 = 16;   // 8 bytes
+constexpr uint32_t PT_ALIGNED64_17 = 17;  // 8 bytes, stored and read like PT_ALIGNED64
+constexpr uint32_t PT_STRING = 40;      // owned zero-terminated 8-bit string or NULL
+constexpr uint32_t PT_WSTRING = 41;     // owned zero-terminated 16-bit string or NULL
+constexpr uint32_t PT_BINARY = 42;      // 32-bit length and owned block
 
 constexpr PropId PID_ARRAY = 0x40000000u;         // array flag of an identifier
 constexpr PropId PID_COMPARED_BITS = 0x7FFFFFFFu;  // the bits every identifier comparison uses

@@ -94,8 +94,11 @@ TreeNode* DT_AddNode(TreeNode* parent, const PropId* path, PropId id, uintptr_t 
     if (!IsCreatableId(id))
         return nullptr;
     parent = Resolve(parent, path);
-    if (parent && FindChild(parent, id))
-        return nullptr;
+    // One walk along the children both refuses a taken identifier and finds the end to link at.
+    TreeNode** end = parent ? &parent->firstChild : nullptr;
+    for (; end && *end; end = &(*end)->next)
+        if (SameId((*end)->own.id, id))
+            return nullptr;
     const size_t size = sizeof(TreeNode) + ValueSlotSize(id);
     auto* node = static_cast<TreeNode*>(TreeAlloc(size));
     if (!node)
@@ -110,7 +113,7 @@ TreeNode* DT_AddNode(TreeNode* parent, const PropId* path, PropId id, uintptr_t 
     }
     if (parent) {
         node->parent = parent;
-        AppendToChain(&parent->firstChild, node);
+        *end = node;
     }
     return node;
 }

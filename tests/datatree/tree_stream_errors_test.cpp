@@ -1,0 +1,180 @@
+// Streams the reader must refuse: every refusal is NULL with nothing left behind, whether the
+// stream is read whole or one byte at a time, and no input makes the reader crash.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/tree_stream_writer.h"
+#include "tree_stream_test_support.h"
+#include "tree_test_heap.h"
+
+namespace {
+
+using TreeStreamErrors = TreeTest;
+
+constexpr PropId kVoid = DT_MakeId(PT_VOID, 1);
+
+TreeStreamNode SampleKey()
+{
+    return TreeStreamNode(kVoid)
+        .Child(TreeStreamNode(ID_KEY_ROOT)
+                   .Prop(DT_MakeId(PT_STRING, 7), "ZN-0001")
+                   .Prop(DT_MakeId(PT_WSTRING, 8), StreamValue::WideText("客户"))
+                   .Prop(DT_MakeId(PT_DWORD, 3) | PID_ARRAY, StreamValue::Numbers({1, 2, 3}))
+                   .Prop(DT_MakeId(PT_BINARY, 4), StreamValue::Block({1, 2, 3, 4, 5})))
+        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080010), 20).Child(TreeStreamNode(DT_MakeId(PT_BYTE, 2), 1)))
+        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080011), 30));
+}
+
+Bytes WithHeader(const TreeStreamNode& root, uint32_t interval, uint32_t version = 1, uint16_t magic = 0xADAD)
+{
+    return WriteTreeStream(root, {.checkInterval = interval, .version = version, .magic = magic});
+}
+
+void ExpectRefused(const Bytes& stream, const std::string& what)
+{
+    for (const ReadMode& mode : kReadModes) {
+        StreamReadResult result = ReadStream(stream, mode);
+        EXPECT_EQ(result.root, nullptr) << what << ", " << mode.name;
+        DT_Destroy(result.root, nullptr);
+    }
+}
+
+TEST_F(TreeStreamErrors, InvalidStreamsAreRefused)
+{
+    const TreeStreamNode leaf(kVoid);
+    Bytes openList = WithHeader(TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(DT_MakeId(PT_VOID, 2))), 0);
+    openList.pop_back();  // the closing 0xFF
+    Bytes shortHeader = WithHeader(leaf, 0);
+    shortHeader.resize(8);
+    const struct {
+        const char* what;
+        Bytes stream;
+    } cases[] = {
+        {"wrong magic", WithHeader(leaf, 0, 1, 0xADAC)},
+        {"version 2", WithHeader(leaf, 0, 2)},
+        {"short header", shortHeader},
+        {"interval below 10", WithHeader(leaf, 9)},
+        {"flags bit 3", WithHeader(TreeStreamNode(kVoid).Flags(0x08), 0)},
+        {"flags bit 7", WithHeader(TreeStreamNode(kVoid).Flags(0x80), 0)},
+        {"root opens a sibling list", WithHeader(TreeStreamNode(kVoid).Flags(4), 0)},
+        {"own value of type 0", WithHeader(TreeStreamNode(DT_MakeId(PT_NONE, 1), StreamValue::Raw({})), 0)},
+        {"property of type 20", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(20, 1), StreamValue::Raw({0})), 0)},
+        {"property of type 43", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(43, 1), StreamValue::Raw({0})), 0)},
+        {"node of type 50", WithHeader(TreeStreamNode(DT_MakeId(50, 1)), 0)},
+        {"array of type 0", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_NONE, 1) | PID_ARRAY, StreamValue::Raw({0, 0, 0, 0})), 0)},
+        {"repeated sibling", WithHeader(TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(kVoid | 0x80000000u)), 0)},
+        {"repeated property", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BYTE, 2), 1).Prop(DT_MakeId(PT_BYTE, 2), 2), 0)},
+        {"property naming the own value", WithHeader(TreeStreamNode(kVoid).Prop(0x01000000u, StreamValue::Raw({})), 0)},
+        {"property 0", WithHeader(TreeStreamNode(kVoid).Prop(0, StreamValue::Raw({})), 0)},
+        {"sibling list not closed", openList},
+        {"text longer than the stream", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_STRING, 2), StreamValue::Raw({0xFE, 0xFF, 'a'})), 0)},
+        {"array longer than the stream", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Raw({0xFF, 0xFF, 0, 0})), 0)},
+    };
+    for (const auto& c : cases)
+        ExpectRefused(c.stream, c.what);
+}
+
+TEST_F(TreeStreamErrors, ArgumentsAreChecked)
+{
+    uint32_t consumed = 1234;
+    unsigned char byte = 0;
+    EXPECT_EQ(DT_Deserialize(nullptr, nullptr, 19, &consumed), nullptr);
+    EXPECT_EQ(DT_Deserialize(nullptr, &byte, 0, &consumed), nullptr);
+    EXPECT_EQ(consumed, 1234u) << "not written for refused arguments";
+}
+
+TEST_F(TreeStreamErrors, EveryTruncationIsRefused)
+{
+    for (uint32_t interval : {0u, 16u}) {
+        const Bytes stream = WithHeader(SampleKey(), interval);
+        for (size_t length = 1; length < stream.size(); ++length) {
+            const Bytes cut(stream.begin(), stream.begin() + length);
+            StreamReadResult result = ReadStream(cut, kReadModes[0]);
+            EXPECT_EQ(result.root, nullptr) << "cut at " << length;
+            EXPECT_EQ(result.consumed, length) << "the reader got to the end of what there was";
+            DT_Destroy(result.root, nullptr);
+            result = ReadStream(cut, kReadModes[1]);
+            EXPECT_EQ(result.root, nullptr) << "cut at " << length << ", 1 byte per call";
+            DT_Destroy(result.root, nullptr);
+        }
+    }
+}
+
+TEST_F(TreeStreamErrors, EveryDamagedByteIsCaughtByTheCheckWords)
+{
+    const Bytes stream = WithHeader(SampleKey(), 24);
+    for (size_t at = 10; at < stream.size(); ++at) {
+        for (uint8_t flip : {0x01, 0x80}) {
+            Bytes damaged = stream;
+            damaged[at] ^= flip;
+            StreamReadResult result = ReadStream(damaged, kReadModes[at % 2]);
+            EXPECT_EQ(result.root, nullptr) << "byte " << at << " flipped by " << int(flip);
+            DT_Destroy(result.root, nullptr);
+        }
+    }
+}
+
+TEST_F(TreeStreamErrors, RandomDamageNeverCrashes)
+{
+    const Bytes stream = WithHeader(SampleKey(), 0);
+    std::mt19937 random(2024);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes damaged = stream;
+        for (int n = 1 + round % 4; n > 0; --n)
+            damaged[10 + random() % (damaged.size() - 10)] = static_cast<uint8_t>(random());
+        StreamReadResult result = ReadStream(damaged, kReadModes[round % 3]);
+        DT_Destroy(result.root, nullptr);
+    }
+}
+
+TEST_F(TreeStreamErrors, AllocationFailureAnywhereLeavesNothingBehind)
+{
+    const Bytes stream = WithHeader(SampleKey(), 0);
+    for (long n = 0;; ++n) {
+        TreeTestHeap::FailAfter(n);
+        StreamReadResult result = ReadStream(stream, kReadModes[0]);
+        TreeTestHeap::FailAfter(-1);
+        if (result.root) {
+            EXPECT_GT(n, 10) << "a tree of this size needs more allocations";
+            DT_Destroy(result.root, nullptr);
+            break;
+        }
+    }
+}
+
+int FailingCallback(void*, uint32_t, uint32_t*, void*) { return 0; }
+
+int OverfullCallback(void*, uint32_t capacity, uint32_t* delivered, void*)
+{
+    *delivered = capacity + 1;
+    return 1;
+}
+
+TEST_F(TreeStreamErrors, CallbackFailuresEndTheRead)
+{
+    unsigned char work[64];
+    for (auto callback : {FailingCallback, OverfullCallback}) {
+        TreeSource source{};
+        source.read = callback;
+        uint32_t consumed = 99;
+        EXPECT_EQ(DT_Deserialize(&source, work, sizeof work, &consumed), nullptr);
+        EXPECT_EQ(consumed, 0u);
+    }
+}
+
+TEST_F(TreeStreamErrors, HundredThousandNestedChildrenAreRefusedWithoutCrashing)
+{
+    Bytes unchecked;
+    AppendStreamHeader(unchecked, {});
+    for (int i = 0; i < 100000; ++i)
+        AppendRecord(unchecked, TreeStreamNode(kVoid).Flags(2));
+    AppendRecord(unchecked, TreeStreamNode(kVoid));
+    for (const ReadMode& mode : {kReadModes[0], kReadModes[2]}) {
+        StreamReadResult result = ReadStream(unchecked, mode);
+        EXPECT_EQ(result.root, nullptr) << mode.name;
+        EXPECT_LT(result.consumed, 9u * (DT_MAX_DEPTH + 1) + 10) << "refused as soon as the limit is passed";
+    }
+}
+
+}  // namespace
