@@ -88,8 +88,8 @@ std::string TextReport(const std::string& path, const PresentResult& result, con
     else
       out += caption + ": " + grid.CellText(row, 1) + "\n";
   }
-  AppendTextList(out, "产品", PRODUCT_LIST_COLUMNS, view.products);
-  AppendTextList(out, "限制", LIMIT_LIST_COLUMNS, view.limits);
+  AppendTextList(out, "产品列表", PRODUCT_LIST_COLUMNS, view.products);
+  AppendTextList(out, "限制列表", LIMIT_LIST_COLUMNS, view.limits);
   AppendTextPane(out, "授权信息", view.licenceInfo);
   AppendTextPane(out, "支持信息", view.supportInfo);
   return out;
