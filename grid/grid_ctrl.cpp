@@ -14,6 +14,7 @@ CGridCtrl::CGridCtrl(int rows, int columns, int fixedRows, int fixedColumns)
       sysBtnFaceColor_(SysColor(COLOR_BTNFACE)),
       sysBtnShadowColor_(SysColor(COLOR_BTNSHADOW)),
       defaultFont_(MessageFont()),
+      sharedDefaultFont_(fonts_.Intern(defaultFont_)),
       wheelScrollLines_(::WheelScrollLines())
 {
     SetRowTotal(rows);
@@ -40,10 +41,10 @@ bool CGridCtrl::IsValid(const CellSpan& span) const
 void CGridCtrl::OnSetFont(const LogFont& font, bool)
 {
     defaultFont_ = font;
-    const LogFont* shared = fonts_.Intern(font);
+    sharedDefaultFont_ = fonts_.Intern(font);
     for (Row& row : rows_)
         for (auto& cell : row)
-            cell->font = shared;
+            cell->font = sharedDefaultFont_;
     gridFont_ = font;
     if (auto dc = AcquireDC()) {
         dc->SelectFont(font);

@@ -217,7 +217,9 @@ private:
     int defaultRowHeight_ = 10;
     int vScrollMax_ = 0;
     int hScrollMax_ = 0;
+    FontPool fonts_;
     LogFont defaultFont_;
+    const LogFont* sharedDefaultFont_;  // defaultFont_ as the pool keeps it, for new cells
     std::optional<LogFont> gridFont_;
     const GridImageList* imageList_ = nullptr;
     std::vector<Row> rows_;
@@ -228,5 +230,4 @@ private:
     int wheelScrollLines_;
     CellSet selection_;
     CellSet previousSelection_;
-    FontPool fonts_;
 };

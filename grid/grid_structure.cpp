@@ -7,7 +7,7 @@
 std::unique_ptr<GridCell> CGridCtrl::CreateCellObject(int row, int column)
 {
     auto cell = std::make_unique<GridCell>();
-    cell->font = fonts_.Intern(defaultFont_);
+    cell->font = sharedDefaultFont_;
     if (row > 0 && row - 1 < RowTotal() && column < int(rows_[row - 1].size()))
         cell->format = rows_[row - 1][column]->format;
     return cell;
