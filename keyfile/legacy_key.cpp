@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "keyfile/byte_fields.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_access.h"
 
@@ -22,11 +23,6 @@ constexpr PropId kLicenceInfo = 0x28010008;
 constexpr PropId kSupportInfo = 0x28010009;
 constexpr PropId kExpiry = 0x0B010004;
 constexpr PropId kProductBase = 0x09080000;
-
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 std::string Hex32(uint32_t v) {
     char text[16];

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include <cstring>
+
 #include "datatree/file_io.h"
+#include "datatree/load_file.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_access.h"
 
@@ -17,6 +20,14 @@ void InstallKeyReading() {
     DT_InstallFileIo();
     DT_SetAllocator(std::malloc, std::free);
     DT_SetLoadAllocator(std::malloc, std::free);
+}
+
+// A file that starts with the wrapped file magic counts as recognised by the tree reader, so
+// that its refusal is told as a damaged tree file rather than as an unknown file.
+bool HasWrappedMagic(const char* path) {
+    KeyFileAccess file(path);
+    char magic[4];
+    return file.ReadExactly(magic, sizeof magic) && std::memcmp(magic, "ZNsw", 4) == 0;
 }
 
 std::optional<LoadedKey> Refuse(KeyLoadError* error, std::optional<KeyContainerKind> recognisedBy,
@@ -69,10 +80,11 @@ std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error) {
     }
 
     TreeNode* root = nullptr;
-    if (DT_LoadFile(path, &root)) return accept(KeyContainerKind::TreeFile, OwnedTree(root));
+    DT_LoadError treeError{};
+    if (DT_LoadFileEx(path, &root, &treeError)) return accept(KeyContainerKind::TreeFile, OwnedTree(root));
 
+    if (HasWrappedMagic(path)) return Refuse(error, KeyContainerKind::TreeFile, treeError.reason);
     std::string reason = "no container accepts the file";
     if (!znkfNearMiss.empty()) reason += "; not a \"ZNKF\" key: " + znkfNearMiss;
-    reason += "; wrapped tree file refused";
-    return Refuse(error, std::nullopt, reason);
+    return Refuse(error, std::nullopt, reason + "; " + treeError.reason);
 }

@@ -3,20 +3,9 @@
 // file of 416 bytes a plain record and every file of 422 bytes a tagged one.
 #include <cstring>
 
+#include "keyfile/byte_fields.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_access.h"
-
-namespace {
-
-uint16_t BigEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-
-std::string FieldText(const uint8_t* field, size_t width) {
-    const void* zero = std::memchr(field, 0, width);
-    const size_t length = zero ? static_cast<const uint8_t*>(zero) - field : width;
-    return std::string(reinterpret_cast<const char*>(field), length);
-}
-
-}  // namespace
 
 std::optional<PalmKeyRecord> ReadPalmKey(const char* path, uint32_t recordLength) {
     if (recordLength != PALM_RECORD_LENGTH && recordLength != PALM_TAGGED_RECORD_LENGTH)
@@ -30,8 +19,8 @@ std::optional<PalmKeyRecord> ReadPalmKey(const char* path, uint32_t recordLength
         return std::nullopt;
 
     PalmKeyRecord key;
-    key.daysOfUse = BigEndian16(record + 2);
-    key.expiry.raw = BigEndian16(record + 4);
+    key.daysOfUse = Be16(record + 2);
+    key.expiry.raw = Be16(record + 4);
     key.serialNumber = FieldText(record + 8, 128);
     key.licenceInfo = FieldText(record + 136, 128);
     return key;

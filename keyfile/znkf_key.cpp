@@ -3,6 +3,7 @@
 // not part of a "ZNKF" key, and the file goes on to the next container.
 #include <cstring>
 
+#include "keyfile/byte_fields.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_access.h"
 
@@ -12,11 +13,6 @@ constexpr uint32_t kHeaderLength = 100;
 constexpr uint32_t kRecordHeaderLength = 8;
 constexpr uint16_t kNoPayloadFlag = 0x0001;
 constexpr uint16_t kEndTag = 0xFFFF;
-
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 std::u16string* TextField(ZnkfKeyRecord& key, uint16_t tag) {
     switch (tag) {
@@ -62,9 +58,7 @@ void ReadHeader(const uint8_t* h, ZnkfKeyRecord& key) {
     key.personal = Le32(h + 48);
     key.category = Le32(h + 52);
     key.parentNumber = Le32(h + 56);
-    const void* zero = std::memchr(h + 60, 0, 40);
-    const size_t guidLength = zero ? static_cast<const uint8_t*>(zero) - (h + 60) : 40;
-    key.requestGuid.assign(reinterpret_cast<const char*>(h + 60), guidLength);
+    key.requestGuid = FieldText(h + 60, 40);
 }
 
 // The stored text is the payload followed by two zero bytes, read as 16-bit units up to the
