@@ -111,8 +111,8 @@ TEST_F(FileSystemSlots, FullPathNameResolvesTheTextAndToldLengths) {
     EXPECT_STREQ(filePart, "a.key");
     // Too small a buffer: the size needed, terminator included.
     EXPECT_EQ(g_FileIo.FIO_GetFullPathName("/x/./y", 3, buffer, nullptr), 5u);
-    EXPECT_EQ(g_FileIo.FIO_GetFullPathName("/x/./y", 5, buffer, nullptr), 5u);
-    EXPECT_EQ(g_FileIo.FIO_GetFullPathName("/x/./y", 6, buffer, nullptr), 4u);
+    EXPECT_EQ(g_FileIo.FIO_GetFullPathName("/x/./y", 4, buffer, nullptr), 5u);
+    EXPECT_EQ(g_FileIo.FIO_GetFullPathName("/x/./y", 5, buffer, nullptr), 4u);
     EXPECT_STREQ(buffer, "/x/y");
 }
 
@@ -144,10 +144,11 @@ TEST_F(FileSystemSlots, TempPathAndTempFileNames) {
     setenv("TMPDIR", folder_.c_str(), 1);
     char path[FIO_MAX_PATH];
     const uint32_t length = g_FileIo.FIO_GetTempPath(sizeof path, path);
+    const uint32_t needed = g_FileIo.FIO_GetTempPath(2, path);
     unsetenv("TMPDIR");
     EXPECT_EQ(std::string(path), folder_.string() + "/");
     EXPECT_EQ(length, folder_.string().size() + 1);
-    EXPECT_EQ(g_FileIo.FIO_GetTempPath(2, path), length + 1);
+    EXPECT_EQ(needed, length + 1);
 
     char name[FIO_MAX_PATH];
     // A given number only forms the name.

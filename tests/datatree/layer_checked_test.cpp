@@ -24,7 +24,8 @@ const std::pair<uint32_t, uint32_t> kFeeds[] = {
 
 TEST(CheckedBlockLayer, ReferenceCrcIsZlibsCrcComplemented) {
     const Bytes data = Data(1000);
-    EXPECT_EQ(ReferenceCrcRegister(data.data(), data.size()), ~crc32(0, data.data(), static_cast<uInt>(data.size())));
+    EXPECT_EQ(ReferenceCrcRegister(data.data(), data.size()),
+              static_cast<uint32_t>(~crc32(0, data.data(), static_cast<uInt>(data.size()))));
 }
 
 TEST(CheckedBlockLayer, DecodesBlocksOfEverySize) {

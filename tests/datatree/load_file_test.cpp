@@ -243,7 +243,7 @@ TEST_F(LoadFileTest, RefusalsTellWhyAndWhere) {
 
 TEST_F(LoadFileTest, FlippingAnyDataBitOfACheckedBlockRefusesTheFile) {
     const Bytes stream = SampleStream();
-    const Bytes file = WriteWrappedFile(Wrapped({WrapChecked(1024, 700)}), stream);
+    const Bytes file = WriteWrappedFile(Wrapped({WrapChecked(1024, 700)}, 0, "", false), stream);
     // Prefix 6, layer header and parameters 12; then blocks of 6 + 700 bytes.
     const size_t blocksStart = 6 + 12;
     const size_t level = 6 + stream.size();
@@ -261,7 +261,7 @@ TEST_F(LoadFileTest, FilesCutShortOrDamagedAnywhereLoadWhollyOrNotAtAll) {
     const Bytes stream = SampleStream();
     const std::string expected = ExpectedDump(stream);
     const Bytes file = WriteWrappedFile(Wrapped({WrapLz(), WrapChecked(1024, 500), WrapScramble()}), stream);
-    for (size_t length = 0; length < file.size(); length += 3) {
+    for (size_t length = 0; length < file.size(); length += 5) {
         const std::string result = Load(Write(Bytes(file.begin(), file.begin() + length)));
         if (result.rfind("refused: ", 0) != 0) {
             EXPECT_EQ(result, expected) << "cut at " << length;

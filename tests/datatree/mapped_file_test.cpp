@@ -166,7 +166,7 @@ TEST_F(MappedFileTest, OpenRefusesWhatIsNotAReadableRegularFile) {
         {Make("plain.key", Pattern(4)) + "/inside.key", FE_BAD_NAME},  // a file used as a folder
         {folder_.string(), FE_ACCESS},
         {fifo, FE_OTHER},  // would block a plain open for as long as no writer comes
-        {socketPath, FE_OTHER},
+        {socketPath, FE_DEVICE},  // the system has no device to open it with
         {"/dev/null", FE_OTHER},
         {Make("empty.key", {}), FE_DEVICE},
         {(folder_ / "prn.key").string(), FE_BAD_NAME},

@@ -42,7 +42,7 @@ TEST(PathGetDirectory, NeedsRoomForTheDirectoryAndMore) {
     EXPECT_EQ(Path_GetDirectory(nullptr, out, sizeof out), FE_BAD_NAME);
     EXPECT_EQ(Path_GetDirectory("a", nullptr, 5), FE_BAD_NAME);
     // A directory of 259 characters or more does not fit the 260-byte buffer of folder browsing.
-    const std::string longPath = "/" + std::string(257, 'd') + "/a.key";
+    const std::string longPath = "/" + std::string(258, 'd') + "/a.key";
     char big[260];
     EXPECT_EQ(Path_GetDirectory(longPath.c_str(), big, sizeof big), FE_NO_MEMORY);
     EXPECT_STREQ(big, "");
