@@ -86,7 +86,8 @@ uint32_t GetBinaries(const ArrayValue* array, void* buffer, uint32_t len)
     for (uint32_t i = 0; i < array->count && written < len; ++i) {
         const BinaryValue& element = ElementAs<BinaryValue>(array, i);
         const uint32_t n = element.data ? std::min(element.length, len - written) : 0;
-        std::memcpy(static_cast<unsigned char*>(buffer) + written, element.data, n);
+        if (n)
+            std::memcpy(static_cast<unsigned char*>(buffer) + written, element.data, n);
         written += n;
     }
     return written;
@@ -236,7 +237,8 @@ uint32_t DT_GetItem(const TreeProp* prop, uint32_t index, void* buffer, uint32_t
         if (!buffer)
             return element.length;
         const uint32_t n = element.data ? std::min(len, element.length) : 0;
-        std::memcpy(buffer, element.data, n);
+        if (n)
+            std::memcpy(buffer, element.data, n);
         return n;
     }
     default: break;
