@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string Decimal(int32_t number) { return FormatNumbers("%d", {static_cast<uint32_t>(number)}); }
-
-// "%d (%06Xh)" or "%d (%04Xh)" of an id; the empty text for 0 (no id).
-std::string IdText(uint32_t id, const char* format) { return id != 0 ? FormatNumbers(format, {id, id}) : ""; }
-
 // A "ZNKF" time as its UTC calendar date, "%d.%m.%Y". Times from 2^31 seconds on were beyond the
 // calendar conversion of the systems that wrote these keys; they show as the empty text.
 std::string UtcDate(uint32_t seconds) {
@@ -33,7 +28,7 @@ void FillFromPalm(KeyView& view, KeyContainerKind kind, const PalmKeyRecord& rec
   SetRowValue(grid, ROW_TYPE,
               CodeText(CT_KEY_TYPE, kind == KeyContainerKind::PalmRecord ? KEY_TYPE_PALM : KEY_TYPE_TX_PALM));
   SetRowValue(grid, ROW_SERIAL, Cp936ToUtf8(record.serialNumber));
-  SetRowValue(grid, ROW_DAYS_OF_USE, Decimal(record.daysOfUse));
+  SetRowValue(grid, ROW_DAYS_OF_USE, SignedText(record.daysOfUse));
   SetRowValue(grid, ROW_EXPIRY, FormatDottedDate(record.expiry.Day(), record.expiry.Month(), record.expiry.Year()));
   view.licenceInfo = Cp936ToUtf8(record.licenceInfo);
 }
@@ -42,15 +37,15 @@ void FillFromZnkf(KeyView& view, const ZnkfKeyRecord& key) {
   CGridCtrl& grid = view.grid;
   SetRowValue(grid, ROW_TYPE, CodeText(CT_KEY_TYPE, KEY_TYPE_PDA));
   SetRowValue(grid, ROW_DESCRIPTION, std::string_view(key.magic.data(), key.magic.size()));
-  SetRowValue(grid, ROW_VERSION, Decimal(key.version));
+  SetRowValue(grid, ROW_VERSION, SignedText(static_cast<uint32_t>(key.version)));
   SetRowValue(grid, ROW_SERIAL, FormatNumbers("%04X-%06X-%08X", {key.serial[0], key.serial[1], key.serial[2]}));
   SetRowValue(grid, ROW_CREATED, UtcDate(key.created));
   SetRowValue(grid, ROW_REQUEST_GUID, Cp936ToUtf8(key.requestGuid));
-  if (key.parentNumber != 0) SetRowValue(grid, ROW_PARENT_NUMBER, Decimal(static_cast<int32_t>(key.parentNumber)));
+  if (key.parentNumber != 0) SetRowValue(grid, ROW_PARENT_NUMBER, SignedText(key.parentNumber));
   SetRowValue(grid, ROW_CATEGORY, CodeText(CT_CATEGORY, key.category));
   SetRowValue(grid, ROW_LICENCE_TYPE, CodeText(CT_LICENCE_TYPE, key.licenceType));
   SetRowValue(grid, ROW_PERSONAL, YesNoText(key.personal));
-  SetRowValue(grid, ROW_DAYS_OF_USE, Decimal(key.daysOfUse));
+  SetRowValue(grid, ROW_DAYS_OF_USE, SignedText(static_cast<uint32_t>(key.daysOfUse)));
   SetRowValue(grid, ROW_EXPIRY, UtcDate(key.expires));
   SetRowValue(grid, ROW_SUPPORT, YesNoText(key.support));
   SetRowValue(grid, ROW_APPLICATION_ID, IdText(key.applicationId, "%d (%06Xh)"));
@@ -74,6 +69,6 @@ void FillFromZnkf(KeyView& view, const ZnkfKeyRecord& key) {
   view.licenceInfo = WideToNarrow(key.licenceInfo);
   view.supportInfo = WideToNarrow(key.supportInfo);
   for (const LimitEntry& limit : key.limits)
-    view.limits.push_back({FormatNumbers("%d", {limit.code}), std::string(CodeText(CT_LIMIT, limit.code)),
-                           Decimal(limit.amount)});
+    view.limits.push_back({SignedText(limit.code), std::string(CodeText(CT_LIMIT, limit.code)),
+                           SignedText(static_cast<uint32_t>(limit.amount))});
 }

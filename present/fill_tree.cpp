@@ -51,11 +51,8 @@ class KeyFields {
   TreeNode* top_;
 };
 
-std::string IdText(int32_t id, const char* format) {
-  return id != 0 ? FormatNumbers(format, {static_cast<uint32_t>(id), static_cast<uint32_t>(id)}) : "";
-}
-
-std::string Decimal(int32_t number) { return FormatNumbers("%d", {static_cast<uint32_t>(number)}); }
+// TreeNumber as a 32-bit value, for the number formats.
+uint32_t Bits(int32_t number) { return static_cast<uint32_t>(number); }
 
 // Each child of node makes one list item: the low 16 bits of its id, a name for that code, and
 // the third column from the integer of its value.
@@ -64,7 +61,7 @@ void AddChildItems(std::vector<ListItem>& list, TreeNode* first, NameOf nameOf, 
   for (TreeNode* child = first; child != nullptr; child = DT_NextSibling(child, nullptr)) {
     uint32_t code = DT_GetNodeId(child, nullptr) & 0xFFFFu;
     int32_t number = TreeNumber(DT_FindProp(child, nullptr, 0));
-    list.push_back({Decimal(static_cast<int32_t>(code)), std::string(nameOf(code)), third(number)});
+    list.push_back({SignedText(code), std::string(nameOf(code)), third(number)});
   }
 }
 
@@ -77,7 +74,7 @@ void FillFromTree(KeyView& view, TreeNode* top, const PresentContext& context) {
   SetRowValue(grid, ROW_TYPE, CodeText(CT_KEY_TYPE, KEY_TYPE_STANDARD));
   SetRowValue(grid, ROW_DESCRIPTION, key.Text(KEY_DESCRIPTION));
   SetRowValue(grid, ROW_VERSION, key.Text(KEY_VERSION, "%u"));
-  SetRowValue(grid, ROW_APPLICATION_ID, IdText(key.Number(KEY_APPLICATION_ID), "%d (%06Xh)"));
+  SetRowValue(grid, ROW_APPLICATION_ID, IdText(Bits(key.Number(KEY_APPLICATION_ID)), "%d (%06Xh)"));
   SetRowValue(grid, ROW_APPLICATION_NAME, key.Text(KEY_APPLICATION_NAME));
   SetRowValue(grid, ROW_DAYS_OF_USE, key.Text(KEY_DAYS_OF_USE, "%u"));
 
@@ -119,11 +116,11 @@ void FillFromTree(KeyView& view, TreeNode* top, const PresentContext& context) {
       {ROW_FAX, CUSTOMER_FAX},         {ROW_EMAIL, CUSTOMER_EMAIL}, {ROW_WEB_SITE, CUSTOMER_WEB_SITE}};
   for (auto [row, id] : customerRows) SetRowValue(grid, row, key.CustomerText(id));
 
-  SetRowValue(grid, ROW_PRODUCT_ID, IdText(key.Number(KEY_PRODUCT_ID), "%d (%06Xh)"));
+  SetRowValue(grid, ROW_PRODUCT_ID, IdText(Bits(key.Number(KEY_PRODUCT_ID)), "%d (%06Xh)"));
   SetRowValue(grid, ROW_PRODUCT_VERSION, key.Text(KEY_PRODUCT_VERSION));
   SetRowValue(grid, ROW_PURCHASE_FORM, CodeText(CT_PURCHASE_FORM, key.Number(KEY_PURCHASE_FORM)));
   SetRowValue(grid, ROW_SALES_CHANNEL, CodeText(CT_SALES_CHANNEL, key.Number(KEY_SALES_CHANNEL)));
-  SetRowValue(grid, ROW_PARTNER_ID, IdText(key.Number(KEY_PARTNER_ID), "%d (%04Xh)"));
+  SetRowValue(grid, ROW_PARTNER_ID, IdText(Bits(key.Number(KEY_PARTNER_ID)), "%d (%04Xh)"));
   SetRowValue(grid, ROW_PARTNER_NAME, key.Text(KEY_PARTNER_NAME));
   SetRowValue(grid, ROW_PARENT_NUMBER, key.Text(KEY_PARENT_NUMBER, "%u"));
   SetRowValue(grid, ROW_CATEGORY, CodeText(CT_CATEGORY, key.Number(KEY_CATEGORY)));
@@ -134,7 +131,8 @@ void FillFromTree(KeyView& view, TreeNode* top, const PresentContext& context) {
     AddChildItems(view.products, DT_NextSibling(keyNode, nullptr), ProductName, EditionText);
   if (TreeNode* limits = key.Node(ID_LIMITS))
     AddChildItems(view.limits, DT_FirstChild(limits, nullptr, 0),
-                  [](uint32_t code) { return CodeText(CT_LIMIT, code); }, Decimal);
+                  [](uint32_t code) { return CodeText(CT_LIMIT, code); },
+                  [](int32_t amount) { return SignedText(Bits(amount)); });
 
   if (hasCustomer)
     SetRowValue(grid, ROW_LICENCE_OWNER, GetRowValue(grid, ROW_COMPANY));

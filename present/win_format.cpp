@@ -60,6 +60,10 @@ std::string FormatNumbers(std::string_view format, std::initializer_list<uint32_
   return out;
 }
 
+std::string SignedText(uint32_t value) { return FormatNumbers("%d", {value}); }
+
+std::string IdText(uint32_t id, const char* format) { return id != 0 ? FormatNumbers(format, {id, id}) : ""; }
+
 std::string FormatDottedDate(int day, int month, int year) {
   return FormatNumbers("%02u.%02u.%04u", {static_cast<uint32_t>(day), static_cast<uint32_t>(month),
                                           static_cast<uint32_t>(year)});

@@ -13,5 +13,12 @@
 // argument prints nothing.
 std::string FormatNumbers(std::string_view format, std::initializer_list<uint32_t> args);
 
+// "%d": a 32-bit value read as signed.
+std::string SignedText(uint32_t value);
+
+// An id twice, as "%d (%06Xh)" or "%d (%04Xh)" give it: 1000 (0003E8h). The empty text for 0,
+// which stands for "no id".
+std::string IdText(uint32_t id, const char* format);
+
 // A day, month and year as "%d.%m.%Y" prints them: 05.03.2004.
 std::string FormatDottedDate(int day, int month, int year);
