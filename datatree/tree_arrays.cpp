@@ -6,16 +6,6 @@
 
 namespace {
 
-template <typename Char>
-size_t TextLength(const Char* text)
-{
-    size_t n = 0;
-    if (text)
-        while (text[n])
-            ++n;
-    return n;
-}
-
 unsigned char* ElementAt(const ArrayValue* array, uint32_t index)
 {
     return static_cast<unsigned char*>(array->data) + size_t(index) * array->elementSize;

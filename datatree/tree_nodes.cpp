@@ -8,8 +8,6 @@ namespace {
 // here, and nothing reads the value, so a serial number gives each live node its own handle.
 uint32_t g_nodeSerial = 0;
 
-TreeNode* Resolve(TreeNode* node, const PropId* path) { return path ? DT_FindNode(node, path) : node; }
-
 TreeNode* FindChild(TreeNode* parent, PropId id)
 {
     for (TreeNode* child = parent->firstChild; child; child = child->next)

@@ -6,17 +6,6 @@
 
 namespace {
 
-TreeNode* Resolve(TreeNode* node, const PropId* path) { return path ? DT_FindNode(node, path) : node; }
-
-template <typename Char>
-size_t TextLength(const Char* text)
-{
-    size_t n = 0;
-    while (text[n])
-        ++n;
-    return n;
-}
-
 // Stores a text of len characters, terminator included, reusing the present buffer when it has
 // exactly that size. Returns len, or 0 when no buffer could be had.
 template <typename Char>

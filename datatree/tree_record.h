@@ -60,6 +60,20 @@ const Char* TextOf(const TreeProp* prop) { return *reinterpret_cast<Char* const*
 
 inline bool SameId(PropId a, PropId b) { return ((a ^ b) & PID_COMPARED_BITS) == 0; }
 
+// The node an operation works on: the start node, or where the path leads from it.
+inline TreeNode* Resolve(TreeNode* node, const PropId* path) { return path ? DT_FindNode(node, path) : node; }
+
+// Characters before the terminator; a NULL text has none.
+template <typename Char>
+size_t TextLength(const Char* text)
+{
+    size_t n = 0;
+    if (text)
+        while (text[n])
+            ++n;
+    return n;
+}
+
 // Width of a fixed-size value of the type (1, 2, 4, 8 or 16); 0 for types without one.
 constexpr uint32_t ScalarWidth(uint32_t type)
 {

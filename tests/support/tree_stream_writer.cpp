@@ -76,54 +76,29 @@ void AppendFixedBlock(Bytes& out, PropId id, const Bytes& block)
 
 }  // namespace
 
-StreamValue StreamValue::MissingText()
+StreamValue::StreamValue(Kind kind, std::vector<uint64_t> numbers, std::vector<std::string> texts,
+                         std::vector<Bytes> blocks, uint16_t growthStep)
+    : kind_(kind), numbers_(std::move(numbers)), texts_(std::move(texts)), blocks_(std::move(blocks)), growthStep_(growthStep)
 {
-    StreamValue v;
-    v.kind_ = Kind::MissingText;
-    return v;
 }
 
-StreamValue StreamValue::Block(Bytes bytes)
-{
-    StreamValue v;
-    v.kind_ = Kind::Block;
-    v.blocks_.push_back(std::move(bytes));
-    return v;
-}
+StreamValue StreamValue::MissingText() { return StreamValue(Kind::MissingText, {}, {}, {}, 1); }
+StreamValue StreamValue::Block(Bytes bytes) { return StreamValue(Kind::Block, {}, {}, {std::move(bytes)}, 1); }
+StreamValue StreamValue::Raw(Bytes bytes) { return StreamValue(Kind::Raw, {}, {}, {std::move(bytes)}, 1); }
 
 StreamValue StreamValue::Numbers(std::vector<uint64_t> numbers, uint16_t growthStep)
 {
-    StreamValue v;
-    v.kind_ = Kind::Numbers;
-    v.numbers_ = std::move(numbers);
-    v.growthStep_ = growthStep;
-    return v;
+    return StreamValue(Kind::Numbers, std::move(numbers), {}, {}, growthStep);
 }
 
 StreamValue StreamValue::Texts(std::vector<std::string> texts, uint16_t growthStep)
 {
-    StreamValue v;
-    v.kind_ = Kind::Texts;
-    v.texts_ = std::move(texts);
-    v.growthStep_ = growthStep;
-    return v;
+    return StreamValue(Kind::Texts, {}, std::move(texts), {}, growthStep);
 }
 
 StreamValue StreamValue::Blocks(std::vector<Bytes> blocks, uint16_t growthStep)
 {
-    StreamValue v;
-    v.kind_ = Kind::Blocks;
-    v.blocks_ = std::move(blocks);
-    v.growthStep_ = growthStep;
-    return v;
-}
-
-StreamValue StreamValue::Raw(Bytes bytes)
-{
-    StreamValue v;
-    v.kind_ = Kind::Raw;
-    v.blocks_.push_back(std::move(bytes));
-    return v;
+    return StreamValue(Kind::Blocks, {}, {}, std::move(blocks), growthStep);
 }
 
 Bytes StreamValue::Encode(PropId id) const

@@ -68,6 +68,8 @@ public:
 
 private:
     enum class Kind { Empty, Number, Text, MissingText, Block, Numbers, Texts, Blocks, Raw };
+    StreamValue(Kind kind, std::vector<uint64_t> numbers, std::vector<std::string> texts, std::vector<Bytes> blocks,
+                uint16_t growthStep);
     Kind kind_ = Kind::Empty;
     std::vector<uint64_t> numbers_;
     std::vector<std::string> texts_;
