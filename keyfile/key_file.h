@@ -122,8 +122,11 @@ struct KeyLoadError {
 };
 
 // Tries the containers in the order of KeyContainerKind. Installs the file I/O table and the C
-// heap as tree and loader allocator first. The file's name plays no part. Fails at once for a
-// path that is not a regular file, and when a legacy header was recognised but the rest is damaged.
+// heap (malloc and free) as tree and loader allocator first. The file's name plays no part.
+// Fails at once for a path that is not a regular file, and when a legacy header was recognised
+// but the rest is damaged. On failure *error names the container that recognised the file
+// (LegacyFile for a damaged legacy key, TreeFile for a file with the wrapped file magic) and the
+// check that failed, as the reader that made the check stated it.
 std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error = nullptr);
 
 // Accepts exactly PALM_HEADER_LENGTH + recordLength bytes (recordLength 328 or 334).
