@@ -28,17 +28,15 @@ TEST(TreeInterface, FunctionsHaveTheirDeclaredTypes)
     uint32_t (*getItem)(const TreeProp*, uint32_t, void*, uint32_t) = DT_GetItem;
     uint32_t (*insertItems)(TreeProp*, uint32_t, const void*, uint32_t) = DT_InsertItems;
     TreeNode* (*deserialize)(TreeSource*, void*, uint32_t, uint32_t*) = DT_Deserialize;
+    int (*setLoadAllocator)(DT_AllocFn, DT_FreeFn) = DT_SetLoadAllocator;
+    int (*loadFile)(const char*, TreeNode**) = DT_LoadFile;
     const void* all[] = {(void*)setAllocator, (void*)findNode, (void*)addNode, (void*)attach, (void*)detach,
                          (void*)destroy, (void*)getNodeId, (void*)firstChild, (void*)nextSibling, (void*)findProp,
                          (void*)addProp, (void*)getId, (void*)setValue, (void*)getValue, (void*)getItem,
-                         (void*)insertItems, (void*)deserialize};
+                         (void*)insertItems, (void*)deserialize, (void*)setLoadAllocator, (void*)loadFile};
     for (const void* f : all)
         EXPECT_NE(f, nullptr);
 
-    // The wrapped file loader lives in its own part of the library; its declarations are pinned
-    // without taking its address, so this test does not depend on it being linked in.
-    static_assert(std::is_same_v<decltype(DT_SetLoadAllocator), int(DT_AllocFn, DT_FreeFn)>);
-    static_assert(std::is_same_v<decltype(DT_LoadFile), int(const char*, TreeNode**)>);
     static_assert(std::is_same_v<PropId, uint32_t>);
     static_assert(std::is_same_v<DT_AllocFn, void* (*)(size_t)>);
     static_assert(std::is_same_v<DT_FreeFn, void (*)(void*)>);
