@@ -19,7 +19,7 @@ Rect Himetric(const CardRect& r) {
 
 }  // namespace
 
-void DrawCardField(PaintContext& dc, const Profile& cardTemplate, int number, const std::string& text,
+void DrawCardField(DeviceContext& dc, const Profile& cardTemplate, int number, const std::string& text,
                    int defaultFontHeight, const CardRect& defaultRect, CardOffsets offsets) {
   const CardField field = ReadCardField(cardTemplate, number, defaultFontHeight, defaultRect, offsets);
   if (field.hidden) return;
@@ -47,7 +47,7 @@ std::vector<CardRect> BarcodeBars(const std::string& text, const CardRect& rect)
   return bars;
 }
 
-void DrawBarcode(PaintContext& dc, const Profile& cardTemplate, const std::string& text,
+void DrawBarcode(DeviceContext& dc, const Profile& cardTemplate, const std::string& text,
                  const CardRect& defaultRect, CardOffsets offsets) {
   const LogPen pen{PS_SOLID, 1, kBlack};
   const LogBrush brush{BS_SOLID, kBlack};
@@ -61,7 +61,7 @@ void DrawBarcode(PaintContext& dc, const Profile& cardTemplate, const std::strin
   }
 }
 
-void DrawCard(PaintContext& dc, const Profile& cardTemplate, const RowValues& rows) {
+void DrawCard(DeviceContext& dc, const Profile& cardTemplate, const RowValues& rows) {
   const int saved = dc.SaveDC();
   dc.SetMapMode(MM_HIMETRIC);
   dc.SetBkMode(TRANSPARENT);

@@ -8,17 +8,17 @@
 
 #include "card/card_field.h"
 #include "card/card_texts.h"
-#include "platform/paint_context.h"
+#include "platform/device_context.h"
 #include "platform/profile.h"
 
 namespace card {
 
 // Sets MM_HIMETRIC and transparent text backgrounds, draws the card and puts the context's
 // state back as it was. Row values come from rows at the moment of drawing.
-void DrawCard(PaintContext& dc, const Profile& cardTemplate, const RowValues& rows);
+void DrawCard(DeviceContext& dc, const Profile& cardTemplate, const RowValues& rows);
 
 // One field, unless its section hides it: black text in the field's font and format.
-void DrawCardField(PaintContext& dc, const Profile& cardTemplate, int number, const std::string& text,
+void DrawCardField(DeviceContext& dc, const Profile& cardTemplate, int number, const std::string& text,
                    int defaultFontHeight, const CardRect& defaultRect, CardOffsets offsets);
 
 // The bars of text's Code 39 barcode in a rectangle (template coordinates, y downward): the
@@ -27,7 +27,7 @@ void DrawCardField(PaintContext& dc, const Profile& cardTemplate, int number, co
 std::vector<CardRect> BarcodeBars(const std::string& text, const CardRect& rect);
 
 // The barcode in the template's "BarCode" rectangle, bars as black rectangles.
-void DrawBarcode(PaintContext& dc, const Profile& cardTemplate, const std::string& text,
+void DrawBarcode(DeviceContext& dc, const Profile& cardTemplate, const std::string& text,
                  const CardRect& defaultRect, CardOffsets offsets);
 
 }  // namespace card

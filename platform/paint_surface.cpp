@@ -39,7 +39,7 @@ bool PrinterSurface::StartDoc(const std::string& documentName)
         painter_.reset();
         return false;
     }
-    context_ = std::make_unique<PaintContext>(*painter_);
+    context_ = std::make_unique<DeviceContext>(*painter_);
     pagesEnded_ = 0;
     return true;
 }
@@ -69,7 +69,7 @@ bool PrinterSurface::EndDoc()
     return finished;
 }
 
-PaintContext* PrinterSurface::Context()
+DeviceContext* PrinterSurface::Context()
 {
     return context_.get();
 }
@@ -83,12 +83,12 @@ ImageSurface::ImageSurface(int widthHimetric, int heightHimetric, int dpi)
     image_->setDotsPerMeterY(dotsPerMetre);
     image_->fill(Qt::white);
     painter_ = std::make_unique<QPainter>(image_.get());
-    context_ = std::make_unique<PaintContext>(*painter_);
+    context_ = std::make_unique<DeviceContext>(*painter_);
 }
 
 ImageSurface::~ImageSurface() = default;
 
-PaintContext& ImageSurface::Context()
+DeviceContext& ImageSurface::Context()
 {
     return *context_;
 }

@@ -1,8 +1,8 @@
-// Surfaces to draw pages on through a PaintContext: a printer — a real one from the print dialog
+// Surfaces to draw pages on through a DeviceContext: a printer — a real one from the print dialog
 // or a PDF file — driven like a GDI print job, and an image at a given resolution.
 #pragma once
 
-#include "platform/paint_context.h"
+#include "platform/device_context.h"
 
 #include <memory>
 #include <string>
@@ -28,12 +28,12 @@ public:
     bool EndPage();
     // Finishes the job; false when the printer or the file did not take it.
     bool EndDoc();
-    PaintContext* Context();
+    DeviceContext* Context();
 
 private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<PaintContext> context_;
+    std::unique_ptr<DeviceContext> context_;
     int pagesEnded_ = 0;
 };
 
@@ -45,7 +45,7 @@ public:
     ImageSurface(const ImageSurface&) = delete;
     ImageSurface& operator=(const ImageSurface&) = delete;
 
-    PaintContext& Context();
+    DeviceContext& Context();
     // Ends drawing; the context is gone afterwards.
     const QImage& Finish();
     bool SavePng(const std::string& path);
@@ -53,5 +53,5 @@ public:
 private:
     std::unique_ptr<QImage> image_;
     std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<PaintContext> context_;
+    std::unique_ptr<DeviceContext> context_;
 };

@@ -1,6 +1,6 @@
 // The drawing side of the device context, read back from images: mapping, rectangles, text
 // placement by format flags, clipping, backgrounds and saved states.
-#include "platform/paint_context.h"
+#include "platform/device_context.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,20 @@ LogFont CellFont(int height) {
   return font;
 }
 
-TEST(PaintContext, HimetricCountsHundredthsOfAMillimetreUpward) {
+TEST(DeviceContextDrawing, HimetricCountsHundredthsOfAMillimetreUpward) {
   ImageSurface surface(kPage, kPage, kDpi);
-  PaintContext& dc = surface.Context();
+  DeviceContext& dc = surface.Context();
   EXPECT_EQ(dc.SetMapMode(MM_HIMETRIC), MM_TEXT);
   EXPECT_EQ(dc.LPtoDP({1000, -2000}), (Point{100, 200}));
   EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_HIMETRIC);
   EXPECT_EQ(dc.LPtoDP({1000, -2000}), (Point{1000, -2000}));
 }
 
-TEST(PaintContext, RectangleStopsShortOfRightAndBottomDeviceEdges) {
+TEST(DeviceContextDrawing, RectangleStopsShortOfRightAndBottomDeviceEdges) {
   for (int mode : {MM_TEXT, MM_HIMETRIC}) {
     SCOPED_TRACE(mode);
     ImageSurface surface(kPage, kPage, kDpi);
-    PaintContext& dc = surface.Context();
+    DeviceContext& dc = surface.Context();
     dc.SetMapMode(mode);
     dc.SelectPen({PS_SOLID, 1, Rgb(0, 0, 0)});
     dc.SelectBrush({BS_SOLID, Rgb(0, 0, 0)});
@@ -58,7 +58,7 @@ struct Placement {
   int expectedTop;
 };
 
-TEST(PaintContext, DrawTextPlacesSingleLinesByAlignment) {
+TEST(DeviceContextDrawing, DrawTextPlacesSingleLinesByAlignment) {
   // A 400 by 100 pixel box; "HH" in a 40-pixel cell is well inside it.
   const Rect box{100, 100, 500, 200};
   ImageSurface probe(kPage, kPage, kDpi);
@@ -98,7 +98,7 @@ TEST(PaintContext, DrawTextPlacesSingleLinesByAlignment) {
   }
 }
 
-TEST(PaintContext, WordBreakWrapsOnlyMultiLineText) {
+TEST(DeviceContextDrawing, WordBreakWrapsOnlyMultiLineText) {
   const std::string text = "alpha beta gamma delta epsilon";
   const auto inkHeight = [&](uint32_t format) {
     ImageSurface surface(kPage, kPage, kDpi);
@@ -121,7 +121,7 @@ TEST(PaintContext, WordBreakWrapsOnlyMultiLineText) {
   EXPECT_EQ(surface.Context().DrawText("one\r\ntwo\nthree", r, DT_CALCRECT | DT_SINGLELINE), 40);
 }
 
-TEST(PaintContext, PrefixCharactersUnlessNoPrefix) {
+TEST(DeviceContextDrawing, PrefixCharactersUnlessNoPrefix) {
   const auto render = [](const char* text, uint32_t format) {
     ImageSurface surface(kPage, kPage, kDpi);
     surface.Context().SelectFont(CellFont(40));
@@ -135,9 +135,9 @@ TEST(PaintContext, PrefixCharactersUnlessNoPrefix) {
   EXPECT_GT(InkBounds(render("R&D", 0)).bottom(), InkBounds(render("RD", 0)).bottom());
 }
 
-TEST(PaintContext, BackgroundModeAndSavedStates) {
+TEST(DeviceContextDrawing, BackgroundModeAndSavedStates) {
   ImageSurface surface(kPage, kPage, kDpi);
-  PaintContext& dc = surface.Context();
+  DeviceContext& dc = surface.Context();
   dc.SelectFont(CellFont(40));
   dc.SetTextColor(Rgb(0, 0, 255));
   dc.SetBkColor(Rgb(255, 0, 0));
