@@ -3,6 +3,8 @@
 // are descrambled in the caller's buffer as the source delivers them. A chunk of odd length
 // leaves the register unstepped and the next chunk starts with its high byte and then pairs from
 // that same register again: files were written to match this, so it is kept exactly.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "datatree/layer.h"
@@ -11,22 +13,44 @@ namespace {
 
 constexpr uint16_t kKeyStart = 0x6D2E;
 
+constexpr uint16_t Step(uint16_t key) {
+    return static_cast<uint16_t>((key >> 1) | (((key ^ (key >> 1)) & 1) << 15));
+}
+
+// The register runs through 255 values before it returns to its start, so the whole keystream
+// is 510 bytes repeated. The table holds several periods so that long runs XOR in one sweep.
+constexpr uint32_t kPeriodBytes = 510;
+constexpr uint32_t kTableBytes = 8 * kPeriodBytes;
+
+constexpr bool StartRecursAfterPeriod() {
+    uint16_t key = kKeyStart;
+    for (uint32_t i = 0; i < kPeriodBytes / 2; ++i) key = Step(key);
+    return key == kKeyStart;
+}
+static_assert(StartRecursAfterPeriod());
+
+constexpr std::array<uint8_t, kTableBytes> kKeystream = [] {
+    std::array<uint8_t, kTableBytes> table{};
+    uint16_t key = kKeyStart;
+    for (uint32_t i = 0; i < kTableBytes; i += 2) {
+        table[i] = static_cast<uint8_t>(key);
+        table[i + 1] = static_cast<uint8_t>(key >> 8);
+        key = Step(key);
+    }
+    return table;
+}();
+
 struct ScrambleState {
     LayerInstance base;
     uint16_t reserved;
-    uint16_t key;
-    bool highBytePending;  // the last chunk ended on the low byte of key
+    uint32_t offset;       // keystream byte of the register's low byte, within the first period
+    bool highBytePending;  // the last read ended on that low byte without stepping the register
 };
-
-uint16_t Step(uint16_t key) {
-    return static_cast<uint16_t>((key >> 1) | (((key ^ (key >> 1)) & 1) << 15));
-}
 
 LayerInstance* Create(LayerChain* chain) {
     auto* state = static_cast<ScrambleState*>(Layer_Allocate(chain, sizeof(ScrambleState), "the scramble layer"));
     if (!state) return nullptr;
     std::memset(state, 0, sizeof *state);
-    state->key = kKeyStart;
     return &state->base;
 }
 
@@ -45,22 +69,27 @@ int ReadParameters(LayerInstance* instance) {
 }
 
 void Descramble(ScrambleState* state, uint8_t* data, uint32_t count) {
-    uint16_t key = state->key;
-    uint32_t i = 0;
-    if (state->highBytePending && count > 0) {
-        data[i++] ^= static_cast<uint8_t>(key >> 8);
+    if (count == 0) return;
+    if (state->highBytePending) {
+        *data++ ^= kKeystream[state->offset + 1];
+        --count;
         state->highBytePending = false;
     }
-    for (; i + 1 < count; i += 2) {
-        data[i] ^= static_cast<uint8_t>(key);
-        data[i + 1] ^= static_cast<uint8_t>(key >> 8);
-        key = Step(key);
+    uint32_t offset = state->offset;
+    for (uint32_t left = count; left > 0;) {
+        const uint32_t run = std::min(left, kTableBytes - offset);
+        const uint8_t* key = kKeystream.data() + offset;
+        for (uint32_t i = 0; i < run; ++i) data[i] ^= key[i];
+        data += run;
+        left -= run;
+        offset = (offset + run) % kPeriodBytes;
     }
-    if (i < count) {
-        data[i] ^= static_cast<uint8_t>(key);
+    if (count % 2) {
+        // The last byte took the low byte of a register that has not stepped.
+        offset = (offset + kPeriodBytes - 1) % kPeriodBytes;
         state->highBytePending = true;
     }
-    state->key = key;
+    state->offset = offset;
 }
 
 int Read(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {

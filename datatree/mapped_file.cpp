@@ -78,7 +78,9 @@ int MoveView(MappedFile* file) {
     const uint32_t length =
         write ? file->viewSize : std::min<uint32_t>(file->viewSize, file->size - offset);
     if (length == 0) return FE_OK;
-    void* view = mmap(nullptr, length, write ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED,
+    // A read view is filled in one call rather than page by page as the copies touch it.
+    const int populate = write ? 0 : MAP_POPULATE;
+    void* view = mmap(nullptr, length, write ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED | populate,
                       static_cast<int>(file->handle), offset);
     if (view == MAP_FAILED) return StoreErrno();
     file->view = static_cast<uint8_t*>(view);

@@ -36,7 +36,9 @@ void InstallHandler() {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = OnBusError;
-    action.sa_flags = SA_SIGINFO;
+    // SA_NODEFER: the jump out of the handler leaves SIGBUS unblocked without the copy saving and
+    // restoring the signal mask, a system call per copy.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     sigaction(SIGBUS, &action, &g_previousAction);
 }
@@ -58,7 +60,7 @@ int MappedFile_GuardedCopy(void* destination, const void* source, size_t count) 
     std::call_once(g_installOnce, InstallHandler);
     sigjmp_buf guard;
     sigjmp_buf* const outer = t_activeGuard;
-    if (sigsetjmp(guard, 1) != 0) {
+    if (sigsetjmp(guard, 0) != 0) {
         t_activeGuard = outer;
         return FE_DEVICE;
     }

@@ -1,0 +1,95 @@
+// Loading a 64 MiB wrapped tree file (LZ around checked blocks around a scrambled tree stream with
+// check words). Reports file bytes per second (target at least 200 MB/s) and the work memory:
+// the peak of the allocations during the load above the tree that remains (target at most 1 MiB;
+// the one mapped view of 128 KiB comes on top).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "datatree/file_io.h"
+#include "datatree/load_file.h"
+#include "support/tree_stream_writer.h"
+#include "support/wrapped_file_writer.h"
+
+namespace {
+
+struct CountingHeap {
+    static inline size_t live = 0;
+    static inline size_t peak = 0;
+    static void* Allocate(size_t size) {
+        auto* block = static_cast<size_t*>(std::malloc(size + 16));
+        if (!block) return nullptr;
+        *block = size;
+        live += size;
+        peak = std::max(peak, live);
+        return reinterpret_cast<char*>(block) + 16;
+    }
+    static void Release(void* pointer) {
+        if (!pointer) return;
+        auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - 16);
+        live -= *block;
+        std::free(block);
+    }
+};
+
+// Half text that compresses, half noise that does not: 32 KiB values under 52 groups of 50
+// nodes, so that the file is 64 MiB.
+struct Fixture {
+    std::string path = "/tmp/clavora_load_bench_" + std::to_string(getpid()) + ".key";
+    Fixture() {
+        std::mt19937 random(11);
+        TreeStreamNode root(DT_MakeId(PT_VOID, 1));
+        for (uint32_t group = 0; group < 52; ++group) {
+            TreeStreamNode node(DT_MakeId(PT_VOID, 10 + group));
+            for (uint32_t i = 0; i < 50; ++i) {
+                Bytes value(32768);
+                for (size_t k = 0; k < value.size(); ++k)
+                    value[k] = (k / 64) % 2 ? static_cast<uint8_t>(random()) : static_cast<uint8_t>("Serial=ZN-"[k % 10]);
+                node.Child(TreeStreamNode(DT_MakeId(PT_DWORD, 100 + i), i).Prop(DT_MakeId(PT_BINARY, 9), StreamValue::Block(value)));
+            }
+            root.Child(node);
+        }
+        const Bytes stream = WriteTreeStream(root, {.checkInterval = 1020});
+        WriteFileBytes(path, WriteWrappedFile(Wrapped({WrapLz(), WrapChecked(65535), WrapScramble()}), stream));
+    }
+    ~Fixture() { std::remove(path.c_str()); }
+};
+
+void BM_LoadWrappedFile(benchmark::State& state) {
+    DT_InstallFileIo();
+    DT_SetLoadAllocator(CountingHeap::Allocate, CountingHeap::Release);
+    static const Fixture fixture;
+    const std::string& path = fixture.path;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const int64_t fileSize = file.tellg();
+    double workOverTree = 0, treeMiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t liveBefore = CountingHeap::live;
+        CountingHeap::peak = liveBefore;
+        state.ResumeTiming();
+        TreeNode* tree = nullptr;
+        DT_LoadError error;
+        if (!DT_LoadFileEx(path.c_str(), &tree, &error)) state.SkipWithError(error.reason);
+        state.PauseTiming();
+        const double treeBytes = double(CountingHeap::live - liveBefore);
+        treeMiB = treeBytes / (1 << 20);
+        workOverTree = double(CountingHeap::peak - CountingHeap::live) / 1024;
+        DT_Destroy(tree, nullptr);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize);
+    state.counters["file_MiB"] = double(fileSize) / (1 << 20);
+    state.counters["tree_MiB"] = treeMiB;
+    state.counters["work_KiB_over_tree"] = workOverTree;
+}
+
+BENCHMARK(BM_LoadWrappedFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
