@@ -14,29 +14,11 @@
 
 #include "datatree/file_io.h"
 #include "datatree/load_file.h"
+#include "support/counting_heap.h"
 #include "support/tree_stream_writer.h"
 #include "support/wrapped_file_writer.h"
 
 namespace {
-
-struct CountingHeap {
-    static inline size_t live = 0;
-    static inline size_t peak = 0;
-    static void* Allocate(size_t size) {
-        auto* block = static_cast<size_t*>(std::malloc(size + 16));
-        if (!block) return nullptr;
-        *block = size;
-        live += size;
-        peak = std::max(peak, live);
-        return reinterpret_cast<char*>(block) + 16;
-    }
-    static void Release(void* pointer) {
-        if (!pointer) return;
-        auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - 16);
-        live -= *block;
-        std::free(block);
-    }
-};
 
 // Half text that compresses, half noise that does not: 32 KiB values under 52 groups of 50
 // nodes, so that the file is 64 MiB.

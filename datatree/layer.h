@@ -97,6 +97,9 @@ extern const StreamLayer ScrambleLayer;
 // The kind for a layer id met in a header (LAYER_HEADER_3 gives the header kind); NULL if unknown.
 const StreamLayer* Layer_FindKind(uint16_t id);
 
+// Reads a layer's parameters from its source; a short read fails, naming the layer.
+int Layer_ReadParameterBytes(LayerInstance* instance, uint8_t* parameters, uint32_t size);
+
 // Little-endian fields of layer headers and parameters.
 inline uint16_t Layer_Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t Layer_Le32(const uint8_t* p) {

@@ -67,3 +67,12 @@ int Layer_ReadFully(LayerSource source, void* buffer, uint32_t count, uint32_t* 
     }
     return 1;
 }
+
+int Layer_ReadParameterBytes(LayerInstance* instance, uint8_t* parameters, uint32_t size) {
+    uint32_t got = 0;
+    if (!Layer_ReadSource(instance, parameters, size, &got)) return 0;
+    if (got < size)
+        return Layer_Fail(instance->chain, "%s layer (level %u): parameters cut short (%u of %u bytes)",
+                          instance->kind->name, instance->level, got, size);
+    return 1;
+}

@@ -39,11 +39,7 @@ void Destroy(LayerInstance* instance) {
 int ReadParameters(LayerInstance* instance) {
     auto* state = reinterpret_cast<CheckedState*>(instance);
     uint8_t parameters[6];
-    uint32_t got = 0;
-    if (!Layer_ReadSource(instance, parameters, sizeof parameters, &got)) return 0;
-    if (got < sizeof parameters)
-        return Layer_Fail(instance->chain, "checked-block layer (level %u): parameters cut short (%u of 6 bytes)",
-                          instance->level, got);
+    if (!Layer_ReadParameterBytes(instance, parameters, sizeof parameters)) return 0;
     state->capacity = Layer_Le32(parameters);
     state->reserved = Layer_Le16(parameters + 4);
     const uint32_t longest = std::min(state->capacity, LAYER_CHECKED_MAX_BLOCK);

@@ -59,11 +59,7 @@ void Destroy(LayerInstance* instance) { instance->chain->release(instance); }
 int ReadParameters(LayerInstance* instance) {
     auto* state = reinterpret_cast<ScrambleState*>(instance);
     uint8_t parameters[2];
-    uint32_t got = 0;
-    if (!Layer_ReadSource(instance, parameters, sizeof parameters, &got)) return 0;
-    if (got < sizeof parameters)
-        return Layer_Fail(instance->chain, "scramble layer (level %u): parameters cut short (%u of 2 bytes)",
-                          instance->level, got);
+    if (!Layer_ReadParameterBytes(instance, parameters, sizeof parameters)) return 0;
     state->reserved = Layer_Le16(parameters);
     return 1;
 }

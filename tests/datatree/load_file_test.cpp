@@ -15,34 +15,13 @@
 #include "support/checked_block_encoder.h"
 #include "support/layer_harness.h"
 #include "support/lz_encoder.h"
+#include "support/counting_heap.h"
 #include "support/tree_stream_writer.h"
 #include "support/wrapped_file_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Blocks carry their size in front, so that live and peak bytes can be told.
-struct CountingHeap {
-    static inline size_t largest = 0;
-    static inline size_t live = 0;
-    static inline size_t peak = 0;
-    static void* Allocate(size_t size) {
-        auto* block = static_cast<size_t*>(std::malloc(size + 16));
-        if (!block) return nullptr;
-        *block = size;
-        largest = std::max(largest, size);
-        live += size;
-        peak = std::max(peak, live);
-        return reinterpret_cast<char*>(block) + 16;
-    }
-    static void Release(void* pointer) {
-        if (!pointer) return;
-        auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - 16);
-        live -= *block;
-        std::free(block);
-    }
-};
 
 constexpr PropId kText = DT_MakeId(PT_STRING, 7);
 constexpr PropId kNumber = DT_MakeId(PT_DWORD, 3);
