@@ -1,9 +1,14 @@
 // Address and phone/fax texts of the card.
 #include "card/card_texts.h"
 
+#include "present/key_grid.h"
 #include "present/key_rows.h"
 
 namespace card {
+
+RowValues GridRowValues(const CGridCtrl& grid) {
+  return [&grid](int captionId) { return GetRowValue(grid, captionId); };
+}
 
 std::string AddressText(int addressParts, const RowValues& rows) {
   std::string text;

@@ -4,11 +4,17 @@
 #include <functional>
 #include <string>
 
+class CGridCtrl;
+
 namespace card {
 
 // The texts the grid shows at the moment of printing, by row caption id; "" for a row the grid
 // does not have.
 using RowValues = std::function<std::string(int captionId)>;
+
+// The key grid's rows through GetRowValue, so that what the user typed into editable rows prints.
+// The grid must outlive the returned function.
+RowValues GridRowValues(const CGridCtrl& grid);
 
 // Address parts named by the decimal digits of the template's "Address" setting, in digit order:
 // 1 country, 2 city, 3 address, any other digit nothing; joined with ", ".

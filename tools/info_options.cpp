@@ -3,12 +3,14 @@
 #include "tools/info_options.h"
 
 const char* const INFO_USAGE =
-    "Usage: clavora-info [--json] [--template FILE | --no-template] PATH...\n"
+    "Usage: clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] PATH...\n"
     "Shows what the Clavora viewer shows for each licence key file PATH.\n"
     "\n"
     "  --json           one JSON object per PATH, one per line (JSON Lines)\n"
     "  --template FILE  use FILE as the card template (adds the licence agreement rows)\n"
     "  --no-template    run as if there were no card template\n"
+    "  --card OUT       also draw the key's registration card into OUT: a PDF, or a PNG at\n"
+    "                   300 dpi (one PATH, and a card template, needed)\n"
     "  --help           show this text\n"
     "\n"
     "Without --template or --no-template the card template Clavora.cdl is looked up beside\n"
@@ -44,6 +46,12 @@ std::optional<InfoOptions> ParseInfoOptions(const std::vector<std::string>& argu
         options.templateChoice = TemplateChoice::File;
         options.templatePath = arguments[++i];
       }
+    } else if (argument == "--card") {
+      if (i + 1 == arguments.size()) {
+        *error = "--card needs a file OUT.pdf or OUT.png";
+        return std::nullopt;
+      }
+      options.cardPath = arguments[++i];
     } else {
       *error = "unknown option " + argument;
       return std::nullopt;
@@ -51,6 +59,10 @@ std::optional<InfoOptions> ParseInfoOptions(const std::vector<std::string>& argu
   }
   if (!options.help && options.paths.empty()) {
     *error = "no PATH given";
+    return std::nullopt;
+  }
+  if (!options.help && !options.cardPath.empty() && options.paths.size() != 1) {
+    *error = "--card draws the card of one key: give exactly one PATH";
     return std::nullopt;
   }
   return options;

@@ -1,5 +1,5 @@
 // The command line of clavora-info:
-//   clavora-info [--json] [--template FILE | --no-template] PATH...
+//   clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] PATH...
 #pragma once
 
 #include <optional>
@@ -17,6 +17,7 @@ struct InfoOptions {
   bool help = false;
   TemplateChoice templateChoice = TemplateChoice::Lookup;
   std::string templatePath;
+  std::string cardPath;  // --card OUT: the registration card of the one PATH goes there
   std::vector<std::string> paths;
 };
 

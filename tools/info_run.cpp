@@ -3,9 +3,12 @@
 // than reading them.
 #include "tools/info_run.h"
 
+#include <memory>
 #include <optional>
 
+#include "card/card_output.h"
 #include "platform/app_paths.h"
+#include "platform/offscreen_gui.h"
 #include "platform/profile.h"
 #include "present/card_template.h"
 #include "present/key_grid.h"
@@ -42,6 +45,14 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
     if (std::optional<std::string> found = FindCardTemplate()) cardTemplate = LoadCardTemplate(*found);
   }
 
+  if (!options->cardPath.empty() && !cardTemplate) {
+    Write(err, "clavora-info: --card needs a card template: none was found (give one with --template FILE)\n");
+    return 2;
+  }
+  // Drawing the card needs fonts and a painter, which need a GUI application (but no display).
+  std::unique_ptr<OffscreenGui> gui;
+  if (!options->cardPath.empty()) gui = std::make_unique<OffscreenGui>();
+
   KeyView view;
   view.cardTemplatePresent = cardTemplate.has_value();
   if (!SetUpKeyGrid(view.grid, view.cardTemplatePresent, cardTemplate ? RememberSeller(*cardTemplate) : 0)) {
@@ -64,6 +75,14 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
     } else {
       std::fflush(out);
       Write(err, "clavora-info: " + FailureMessage(path, result) + " (" + result.reason + ")\n");
+    }
+    if (shown && !options->cardPath.empty()) {
+      const card::CardFileResult card = card::WriteCardFile(options->cardPath, *cardTemplate, card::GridRowValues(view.grid));
+      if (!card.ok) {
+        std::fflush(out);
+        Write(err, "clavora-info: " + card.error + "\n");
+        status = 1;
+      }
     }
   }
   return status;
