@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "grid/grid_ctrl.h"
+#include "present/key_grid.h"
 #include "present/key_rows.h"
 
 namespace card {
@@ -47,6 +49,24 @@ TEST(PhoneFaxText, SeparatorOnlyBetweenTwoValues) {
   EXPECT_EQ(PhoneFaxText(Rows({{ROW_PHONE, "010-1234"}})), "010-1234");
   EXPECT_EQ(PhoneFaxText(Rows({{ROW_FAX, "010-5678"}})), "010-5678");
   EXPECT_EQ(PhoneFaxText(Rows({})), "");
+}
+
+}  // namespace
+}  // namespace card
+
+namespace card {
+namespace {
+
+TEST(GridRowValues, CardReadsWhatTheGridShowsNow) {
+  CGridCtrl grid;
+  ASSERT_TRUE(SetUpKeyGrid(grid, /*cardTemplatePresent=*/false, 0));
+  ASSERT_TRUE(SetRowValue(grid, ROW_PHONE, "010-1234"));
+  const RowValues rows = GridRowValues(grid);
+  // A value typed in after the function was made is what prints.
+  ASSERT_TRUE(SetRowValue(grid, ROW_FAX, "010-5678"));
+  EXPECT_EQ(PhoneFaxText(rows), "010-1234 / 010-5678");
+  // Without a card template the grid has no licence owner row: the field prints empty.
+  EXPECT_EQ(rows(ROW_LICENCE_OWNER), "");
 }
 
 }  // namespace
