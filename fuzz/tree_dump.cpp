@@ -2,6 +2,7 @@
 // walked through the node layout (there is no accessor that enumerates properties).
 #include "fuzz/tree_dump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -10,12 +11,14 @@
 
 namespace {
 
-void AppendHex(std::string& out, const unsigned char* bytes, uint32_t n) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    for (uint32_t i = 0; i < n; ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 15];
-    }
+// A value by its length and a 64-bit FNV-1a hash: values run to a megabyte (an array of 65535
+// 16-byte elements), and the image of a whole tree must stay small.
+void AppendDigest(std::string& out, const unsigned char* bytes, uint32_t n) {
+    uint64_t hash = 14695981039346656037ull;
+    for (uint32_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "%u#%016llX", n, static_cast<unsigned long long>(hash));
+    out += digest;
 }
 
 void AppendValue(std::string& out, const TreeProp* prop) {
@@ -26,17 +29,19 @@ void AppendValue(std::string& out, const TreeProp* prop) {
     std::vector<unsigned char> bytes(needed);
     const uint32_t copied = needed ? DT_GetValue(prop, bytes.data(), needed) : 0;
     if (copied > needed) __builtin_trap();  // wrote beyond the size it asked for
-    AppendHex(out, bytes.data(), copied);
+    AppendDigest(out, bytes.data(), copied);
     if (DT_IsArray(DT_GetId(prop))) {
-        // Element by element as well: the item accessor has bounds of its own.
-        for (uint32_t index = 0;; ++index) {
+        // Elements one at a time as well, for the item accessor's own bounds: the first few and
+        // the last (for fixed-size types an item read copies everything from its index on, so
+        // every index of a long array would cost its square).
+        const uint32_t count = ArrayOf(prop)->count;
+        for (uint32_t index = 0; index < count; index = index < 3 ? index + 1 : std::max(index + 1, count - 1)) {
             const uint32_t item = DT_GetItem(prop, index, nullptr, 0);
-            if (item == 0) break;
             std::vector<unsigned char> element(item);
-            const uint32_t got = DT_GetItem(prop, index, element.data(), item);
+            const uint32_t got = item ? DT_GetItem(prop, index, element.data(), item) : 0;
             if (got > item) __builtin_trap();
             out += '[';
-            AppendHex(out, element.data(), got);
+            AppendDigest(out, element.data(), got);
             out += ']';
         }
     }

@@ -1,4 +1,4 @@
-// A text image of a data tree — every node's id and value, every property's id and value, in
+// An image of a data tree — every node's id and value digest, every property's likewise, in
 // tree order — so that two trees can be compared and every accessor runs over fuzzed values.
 #pragma once
 
