@@ -8,6 +8,7 @@
 
 #include "datatree/file_io.h"
 #include "datatree/layer.h"
+#include "datatree/tree_stream_reader.h"
 
 namespace {
 
@@ -56,21 +57,6 @@ int ReadPrefix(RawFile* file) {
     return 1;
 }
 
-// What the tree reader was fed, to tell a stream that ran out from one that was invalid.
-struct TreeFeed {
-    LayerInstance* header;
-    unsigned long long delivered;
-    bool ended;
-};
-
-int FeedTree(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {
-    auto* feed = static_cast<TreeFeed*>(context);
-    if (!HeaderLayer.read(buffer, capacity, delivered, feed->header)) return 0;
-    feed->delivered += *delivered;
-    if (buffer && capacity > 0 && *delivered == 0) feed->ended = true;
-    return 1;
-}
-
 TreeNode* ReadTree(RawFile* file) {
     LayerChain* chain = file->chain;
     if (!ReadPrefix(file)) return nullptr;
@@ -80,19 +66,15 @@ TreeNode* ReadTree(RawFile* file) {
     const uint32_t workSize = size == FIO_FAILURE || size >= kWorkBufferSize ? kWorkBufferSize : size;
     void* work = Layer_Allocate(chain, workSize, "the tree reader's work buffer");
     if (!work) return nullptr;
-    TreeFeed feed{header, 0, false};
     TreeSource source{};
-    source.read = FeedTree;
-    source.context = &feed;
-    uint32_t consumed = 0;
-    TreeNode* root = DT_Deserialize(&source, work, workSize, &consumed);
+    // The header layer passes every read through to the innermost level.
+    source.read = HeaderLayer.read;
+    source.context = header;
+    DT_LoadError treeError;
+    TreeNode* root = DT_DeserializeEx(&source, work, workSize, nullptr, &treeError);
     chain->release(work);
-    if (!root && !chain->failed) {
-        if (feed.ended && consumed >= feed.delivered)
-            Layer_Fail(chain, "tree stream: the data ends after %u bytes, inside the tree", consumed);
-        else
-            Layer_Fail(chain, "tree stream: invalid at stream offset %u", consumed);
-    }
+    // A layer's failure, recorded first, wins over the tree reader's view of it.
+    if (!root) Layer_Fail(chain, "%s", treeError.reason);
     return root;
 }
 

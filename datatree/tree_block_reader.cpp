@@ -69,14 +69,23 @@ uint32_t BlockReader::Read(unsigned char* destination, uint32_t n)
     return done;
 }
 
+void BlockReader::Fail(const BlockFailure& failure)
+{
+    if (failure_.kind == BlockFailure::None)
+        failure_ = failure;
+}
+
 bool BlockReader::CheckBlock(uint32_t kept)
 {
+    const uint64_t at = total_;
     unsigned char word[4];
     if (Fetch(word, 4, false) < 4)
         return false;
     const uint32_t stored = uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
-    if (stored != kept)
+    if (stored != kept) {
+        Fail({.kind = BlockFailure::CheckWordDiffers, .at = at, .stored = stored, .computed = kept});
         return false;
+    }
     crc_ = CRC32_PRESET;
     counter_ = 0;
     return true;
@@ -107,15 +116,23 @@ uint32_t BlockReader::Fetch(unsigned char* destination, uint32_t n, bool counted
             pendingFrom_ = offset_;
         if (offset_ == dataEnd_) {
             // Refill as soon as the buffer is used up, so that a following Peek sees the next byte.
-            if (refilled_ && dataEnd_ == 0)
+            if (refilled_ && dataEnd_ == 0) {
+                Fail({.kind = BlockFailure::Ended, .at = total_, .inCheckWord = !counted});
                 return 0;
+            }
             FoldPendingBytes();
             refilled_ = true;
             dataEnd_ = offset_ = pendingFrom_ = 0;
             if (read_) {
                 uint32_t delivered = 0;
-                if (!read_(buffer_, capacity_, &delivered, context_) || delivered > capacity_)
+                if (!read_(buffer_, capacity_, &delivered, context_)) {
+                    Fail({.kind = BlockFailure::SourceFailed, .at = total_});
                     return 0;
+                }
+                if (delivered > capacity_) {
+                    Fail({.kind = BlockFailure::SourceOverran, .at = total_, .delivered = delivered});
+                    return 0;
+                }
                 dataEnd_ = delivered;
             }
         }

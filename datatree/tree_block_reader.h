@@ -5,6 +5,17 @@
 
 #include "datatree/datatree.h"
 
+// Why a read came short, and where; the first cause found is kept.
+struct BlockFailure {
+    enum Kind { None, Ended, SourceFailed, SourceOverran, CheckWordDiffers };
+    Kind kind = None;
+    uint64_t at = 0;           // stream offset of the end of the data, of the failed refill, or of the check word
+    bool inCheckWord = false;  // Ended: the data ended inside a check word
+    uint32_t stored = 0;       // CheckWordDiffers: the word in the stream
+    uint32_t computed = 0;     // CheckWordDiffers: the register over the block
+    uint32_t delivered = 0;    // SourceOverran: what the callback claimed to deliver
+};
+
 class BlockReader {
 public:
     // Memory form when read is NULL (buffer holds the whole stream), else callback form.
@@ -22,8 +33,11 @@ public:
     bool Finish();
 
     uint64_t Consumed() const { return total_; }
+    uint32_t Capacity() const { return capacity_; }
+    const BlockFailure& Failure() const { return failure_; }
 
 private:
+    void Fail(const BlockFailure& failure);
     uint32_t Read(unsigned char* destination, uint32_t n);
     uint32_t Fetch(unsigned char* destination, uint32_t n, bool counted);
     bool CheckBlock(uint32_t kept);
@@ -44,4 +58,5 @@ private:
     // Counted bytes from here to offset_ are not yet in crc_: folding them in at block ends and
     // refills lets the table run over long runs instead of a few bytes per field.
     uint32_t pendingFrom_;
+    BlockFailure failure_;
 };

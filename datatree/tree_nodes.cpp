@@ -86,17 +86,11 @@ TreeNode* DT_FindNode(TreeNode* node, const PropId* path)
     return node;
 }
 
-TreeNode* DT_AddNode(TreeNode* parent, const PropId* path, PropId id, uintptr_t value, uint32_t len)
+TreeNode* NewNode(PropId id, uintptr_t value, uint32_t len)
 {
     id &= PID_COMPARED_BITS;
     if (!IsCreatableId(id))
         return nullptr;
-    parent = Resolve(parent, path);
-    // One walk along the children both refuses a taken identifier and finds the end to link at.
-    TreeNode** end = parent ? &parent->firstChild : nullptr;
-    for (; end && *end; end = &(*end)->next)
-        if (SameId((*end)->own.id, id))
-            return nullptr;
     const size_t size = sizeof(TreeNode) + ValueSlotSize(id);
     auto* node = static_cast<TreeNode*>(TreeAlloc(size));
     if (!node)
@@ -105,10 +99,27 @@ TreeNode* DT_AddNode(TreeNode* parent, const PropId* path, PropId id, uintptr_t 
     node->own.id = id;
     InitValue(&node->own);
     DT_SetValue(&node->own, value, len);
-    if (!DT_AddProp(node, nullptr, PID_NODE_SELF, ++g_nodeSerial, 0)) {
+    TreeProp* self = InsertProp(&node->props, PID_NODE_SELF);
+    if (!self) {
         FreeNode(node);
         return nullptr;
     }
+    DT_SetValue(self, ++g_nodeSerial, 0);
+    return node;
+}
+
+TreeNode* DT_AddNode(TreeNode* parent, const PropId* path, PropId id, uintptr_t value, uint32_t len)
+{
+    id &= PID_COMPARED_BITS;
+    parent = Resolve(parent, path);
+    // One walk along the children both refuses a taken identifier and finds the end to link at.
+    TreeNode** end = parent ? &parent->firstChild : nullptr;
+    for (; end && *end; end = &(*end)->next)
+        if (SameId((*end)->own.id, id))
+            return nullptr;
+    TreeNode* node = NewNode(id, value, len);
+    if (!node)
+        return nullptr;
     if (parent) {
         node->parent = parent;
         *end = node;

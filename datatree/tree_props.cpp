@@ -142,20 +142,27 @@ TreeProp* DT_AddProp(TreeNode* node, const PropId* path, PropId id, uintptr_t va
     node = Resolve(node, path);
     if (!node || !IsCreatableId(id) || DT_FindProp(node, nullptr, id))
         return nullptr;
+    // The first entry ever added stays last: PID_NODE_SELF, added with the node, ends the list.
+    PropEntry** link = &node->props;
+    while (*link && (*link)->next)
+        link = &(*link)->next;
+    TreeProp* prop = InsertProp(link, id);
+    if (prop)
+        DT_SetValue(prop, value, len);
+    return prop;
+}
+
+TreeProp* InsertProp(PropEntry** link, PropId id)
+{
     const size_t size = sizeof(PropEntry) + ValueSlotSize(id);
     auto* entry = static_cast<PropEntry*>(TreeAlloc(size));
     if (!entry)
         return nullptr;
     std::memset(entry, 0, size);
-    // The first entry ever added stays last: PID_NODE_SELF, added with the node, ends the list.
-    PropEntry** link = &node->props;
-    while (*link && (*link)->next)
-        link = &(*link)->next;
     entry->next = *link;
     *link = entry;
     entry->prop.id = id;
     InitValue(&entry->prop);
-    DT_SetValue(&entry->prop, value, len);
     return &entry->prop;
 }
 

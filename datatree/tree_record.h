@@ -117,6 +117,14 @@ constexpr bool IsCreatableId(PropId id) { return DT_IsArray(id) || DT_PropType(i
 void* TreeAlloc(size_t size);
 void TreeFree(void* block);
 
+// A detached node with the value given and its PID_NODE_SELF property; NULL when the identifier
+// names no value type or memory runs out. DT_AddNode links it under a parent; the stream reader
+// links it itself, at the end of the child list it keeps open.
+TreeNode* NewNode(PropId id, uintptr_t value, uint32_t len);
+// A property record with its empty value, linked in at *link; NULL when memory runs out.
+// DT_AddProp finds the link before the list's last entry; the stream reader keeps that link.
+TreeProp* InsertProp(PropEntry** link, PropId id);
+
 // Gives a fresh record its empty value (an empty array of its type, for arrays).
 void InitValue(TreeProp* prop);
 // Releases every block the record's value owns (strings, binary blocks, array elements and data).

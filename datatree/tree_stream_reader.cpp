@@ -1,12 +1,19 @@
 // DT_Deserialize: rebuilds a data tree from a tree stream (10-byte header, then the nodes as nested
 // records). Records are read by a loop over an explicit stack of open child lists, so neither deep
 // nesting nor long chains of sibling lists can exhaust the call stack; nesting beyond DT_MAX_DEPTH
-// levels is refused like any other invalid stream.
+// levels is refused like any other invalid stream. Each open list keeps the link its next record
+// is appended at and an index of its identifiers, so a list of any width is read in linear time.
+// A refusal names its cause and stream offset where it is found.
+#include "datatree/tree_stream_reader.h"
+
 #include "datatree/tree_block_reader.h"
+#include "datatree/tree_id_index.h"
 #include "datatree/tree_record.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdarg>
+#include <cstdio>
 
 static_assert(std::endian::native == std::endian::little, "stream values are copied into the tree as they stand");
 
@@ -19,21 +26,58 @@ constexpr uint8_t kEndOfSiblings = 0xFF;
 constexpr uint8_t kHasValue = 1, kHasChildren = 2, kOpensSiblings = 4;
 constexpr uint16_t kNoText = 0xFFFF;
 
-// A child list being read: the parent of its records and how many sibling lists opened by its
-// records still wait for their closing 0xFF.
+// The first failure of one read, which later failures only follow from.
+class FailureReason {
+public:
+    explicit FailureReason(DT_LoadError* error) : error_(error)
+    {
+        if (error_)
+            error_->reason[0] = '\0';
+    }
+
+    // Records "tree stream: " and the cause; returns false so that a read can `return Set(...)`.
+    __attribute__((format(printf, 2, 3))) bool Set(const char* format, ...)
+    {
+        if (set_ || !error_)
+            return false;
+        set_ = true;
+        static constexpr char kPrefix[] = "tree stream: ";
+        std::snprintf(error_->reason, sizeof error_->reason, "%s", kPrefix);
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(error_->reason + sizeof kPrefix - 1, sizeof error_->reason - (sizeof kPrefix - 1), format,
+                       arguments);
+        va_end(arguments);
+        return false;
+    }
+
+private:
+    DT_LoadError* error_;
+    bool set_ = false;
+};
+
+// A child list being read: its parent, the link its next record is appended at, how many sibling
+// lists opened by its records still wait for their closing 0xFF, and its identifiers.
 struct OpenLevel {
     TreeNode* parent;
+    TreeNode** end;
     uint32_t openLists;
+    IdIndex ids;
 };
 
 // The open child lists, innermost last, held in tree memory and grown on demand.
 class LevelStack {
 public:
-    ~LevelStack() { TreeFree(levels_); }
+    ~LevelStack()
+    {
+        while (!Empty())
+            Pop();
+        TreeFree(levels_);
+    }
     bool Empty() const { return size_ == 0; }
     uint32_t Size() const { return size_; }
     OpenLevel& Top() { return levels_[size_ - 1]; }
-    void Pop() { --size_; }
+    void Pop() { levels_[--size_].ids.Release(); }
     bool Push(TreeNode* parent)
     {
         if (size_ == capacity_) {
@@ -46,7 +90,7 @@ public:
             levels_ = levels;
             capacity_ = grown;
         }
-        levels_[size_++] = {parent, 0};
+        levels_[size_++] = {parent, &parent->firstChild, 0, {}};
         return true;
     }
 
@@ -58,14 +102,20 @@ private:
 
 class TreeStreamReader {
 public:
-    explicit TreeStreamReader(BlockReader& in) : in_(in) {}
+    TreeStreamReader(BlockReader& in, FailureReason& reason) : in_(in), reason_(reason) {}
+    ~TreeStreamReader() { props_.Release(); }
 
+    // Reads the header; the version found goes to source->version when there is a source.
+    bool ReadHeader(TreeSource* source);
     // Reads the root record and everything below it; *root receives the root as soon as it exists
     // so that the caller can destroy a partly built tree.
     bool ReadTree(TreeNode** root);
+    // Verifies the check word that closes the last block.
+    bool Finish() { return in_.Finish() || ReadFailed(); }
 
 private:
-    bool ReadRecord(TreeNode* parent, TreeNode** node, uint8_t* flags);
+    bool ReadRecord(OpenLevel* level, TreeNode** node, uint8_t* flags);
+    bool ReadProperties(TreeNode* node);
     bool ReadValue(TreeProp* prop);
     bool ReadArray(TreeProp* prop);
     bool ReadBits(ArrayValue* array);
@@ -73,11 +123,85 @@ private:
     bool ReadText(Char** text, bool mayBeMissing);
     bool ReadBinary(BinaryValue* binary);
 
-    bool ReadU16(uint16_t* v) { return in_.ReadExact(v, 2); }
-    bool ReadU32(uint32_t* v) { return in_.ReadExact(v, 4); }
+    bool Read(void* destination, uint32_t n) { return in_.ReadExact(destination, n) || ReadFailed(); }
+    bool ReadU16(uint16_t* v) { return Read(v, 2); }
+    bool ReadU32(uint32_t* v) { return Read(v, 4); }
+
+    // Tells why the block reader came short.
+    bool ReadFailed();
+    bool InvalidType(PropId id);
+    bool Admitted(IdIndex::Outcome outcome, const char* what, PropId id);
+    bool OutOfMemory() { return reason_.Set("out of memory in the record at offset %llu", recordAt_); }
 
     BlockReader& in_;
+    FailureReason& reason_;
+    // Stream offset of the record being read; none while the header is read.
+    bool inRecord_ = false;
+    unsigned long long recordAt_ = 0;
+    // The identifiers of the record's properties; reused from record to record.
+    IdIndex props_;
 };
+
+bool TreeStreamReader::ReadFailed()
+{
+    const BlockFailure& failure = in_.Failure();
+    const unsigned long long at = failure.at;
+    switch (failure.kind) {
+    case BlockFailure::CheckWordDiffers:
+        return reason_.Set("check word at stream offset %llu differs (stored 0x%08X, computed 0x%08X)", at,
+                           failure.stored, failure.computed);
+    case BlockFailure::SourceFailed:
+        return reason_.Set("the source failed to deliver data after %llu bytes", at);
+    case BlockFailure::SourceOverran:
+        return reason_.Set("the source delivered %u bytes into a work buffer of %u after %llu bytes",
+                           failure.delivered, in_.Capacity(), at);
+    default:
+        if (failure.inCheckWord)
+            return reason_.Set("the data ends after %llu bytes, where a check word belongs", at);
+        if (!inRecord_)
+            return reason_.Set("the data ends after %llu bytes, inside the header", at);
+        return reason_.Set("the data ends after %llu bytes, inside the record at offset %llu", at, recordAt_);
+    }
+}
+
+bool TreeStreamReader::InvalidType(PropId id)
+{
+    return reason_.Set("record at offset %llu: invalid value type %u (identifier 0x%08X)", recordAt_,
+                       DT_PropType(id), id);
+}
+
+bool TreeStreamReader::Admitted(IdIndex::Outcome outcome, const char* what, PropId id)
+{
+    switch (outcome) {
+    case IdIndex::Added: return true;
+    case IdIndex::Repeated:
+        return reason_.Set("record at offset %llu: %s identifier 0x%08X repeated", recordAt_, what, id);
+    case IdIndex::OutOfMemory: return OutOfMemory();
+    }
+    return false;
+}
+
+bool TreeStreamReader::ReadHeader(TreeSource* source)
+{
+    uint16_t magic = 0;
+    uint32_t version = 0, interval = 0;
+    if (!ReadU16(&magic))
+        return false;
+    if (magic != kStreamMagic)
+        return reason_.Set("bad magic 0x%04X", magic);
+    if (!ReadU32(&version))
+        return false;
+    if (source)
+        source->version = version;
+    if (version != kStreamVersion)
+        return reason_.Set("unsupported version %u", version);
+    if (!ReadU32(&interval))
+        return false;
+    if (interval != 0 && interval < kMinInterval)
+        return reason_.Set("check interval %u below %u", interval, kMinInterval);
+    in_.StartBlocks(interval);
+    return true;
+}
 
 bool TreeStreamReader::ReadTree(TreeNode** root)
 {
@@ -85,16 +209,20 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
     TreeNode* node = nullptr;
     const bool read = ReadRecord(nullptr, &node, &flags);
     *root = node;
-    // The stream holds one top-level record: siblings of the root would have no tree to join.
-    if (!read || (flags & kOpensSiblings))
+    if (!read)
         return false;
+    // The stream holds one top-level record: siblings of the root would have no tree to join.
+    if (flags & kOpensSiblings)
+        return reason_.Set("record at offset %llu: the root opens a sibling list", recordAt_);
     LevelStack levels;
     for (;;) {
         if (flags & kHasChildren) {
             // Nodes of the new list sit at level Size() + 2, counting the root as level 1.
-            if (levels.Size() + 2 > DT_MAX_DEPTH || !levels.Push(node))
-                return false;
-            if (!ReadRecord(node, &node, &flags))
+            if (levels.Size() + 2 > DT_MAX_DEPTH)
+                return reason_.Set("record at offset %llu: nested deeper than %u levels", recordAt_, DT_MAX_DEPTH);
+            if (!levels.Push(node))
+                return OutOfMemory();
+            if (!ReadRecord(&levels.Top(), &node, &flags))
                 return false;
             if (flags & kOpensSiblings)
                 ++levels.Top().openLists;
@@ -110,14 +238,15 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
             }
             uint8_t next = 0;
             if (!in_.Peek(&next))
-                return false;
+                return reason_.Set("the data ends after %llu bytes, before a sibling list is closed by 0xFF",
+                                   static_cast<unsigned long long>(in_.Consumed()));
             if (next == kEndOfSiblings) {
-                if (!in_.ReadExact(&next, 1))
+                if (!Read(&next, 1))
                     return false;
                 --level.openLists;
                 continue;
             }
-            if (!ReadRecord(level.parent, &node, &flags))
+            if (!ReadRecord(&level, &node, &flags))
                 return false;
             if (flags & kOpensSiblings)
                 ++level.openLists;
@@ -128,23 +257,60 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
     }
 }
 
-bool TreeStreamReader::ReadRecord(TreeNode* parent, TreeNode** node, uint8_t* flags)
+// Reads one record into a new node appended to the level's list (no level: the root).
+bool TreeStreamReader::ReadRecord(OpenLevel* level, TreeNode** node, uint8_t* flags)
 {
+    inRecord_ = true;
+    recordAt_ = in_.Consumed();
     PropId id = 0;
-    if (!in_.ReadExact(flags, 1) || (*flags & ~(kHasValue | kHasChildren | kOpensSiblings)) || !ReadU32(&id))
+    if (!Read(flags, 1))
         return false;
-    *node = DT_AddNode(parent, nullptr, id & PID_COMPARED_BITS, 0, 0);
+    if (*flags & ~(kHasValue | kHasChildren | kOpensSiblings))
+        return reason_.Set("record at offset %llu: invalid flags 0x%02X", recordAt_, *flags);
+    if (!ReadU32(&id))
+        return false;
+    id &= PID_COMPARED_BITS;
+    if (!IsCreatableId(id))
+        return InvalidType(id);
+    if (level && !Admitted(level->ids.Add(level->parent->firstChild, id), "child", id))
+        return false;
+    *node = NewNode(id, 0, 0);
     if (!*node)
+        return OutOfMemory();
+    if (level) {
+        (*node)->parent = level->parent;
+        *level->end = *node;
+        level->end = &(*node)->next;
+    }
+    if ((*flags & kHasValue) && !ReadValue(&(*node)->own))
         return false;
-    if ((*flags & kHasValue) && !ReadValue(DT_FindProp(*node, nullptr, PID_OWN_VALUE)))
-        return false;
+    return ReadProperties(*node);
+}
+
+// Properties up to PID_NODE_SELF, each linked in ahead of the node's own PID_NODE_SELF entry.
+bool TreeStreamReader::ReadProperties(TreeNode* node)
+{
+    props_.Release();
+    PropEntry** link = &node->props;
     for (;;) {
+        PropId id = 0;
         if (!ReadU32(&id))
             return false;
-        if ((id & PID_COMPARED_BITS) == PID_NODE_SELF)
+        id &= PID_COMPARED_BITS;
+        if (id == PID_NODE_SELF)
             return true;
-        TreeProp* prop = DT_AddProp(*node, nullptr, id, 0, 0);
-        if (!prop || !ReadValue(prop))
+        if (id == 0 || id == PID_OWN_VALUE)
+            return reason_.Set("record at offset %llu: property identifier 0x%08X names the node's own value",
+                               recordAt_, id);
+        if (!IsCreatableId(id))
+            return InvalidType(id);
+        if (!Admitted(props_.Add(node->props, id), "property", id))
+            return false;
+        TreeProp* prop = InsertProp(link, id);
+        if (!prop)
+            return OutOfMemory();
+        link = &(*link)->next;
+        if (!ReadValue(prop))
             return false;
     }
 }
@@ -156,13 +322,15 @@ bool TreeStreamReader::ReadValue(TreeProp* prop)
     const uint32_t type = DT_PropType(prop->id);
     switch (type) {
     case PT_VOID: return true;
-    case PT_BOOL: return in_.ReadExact(ValueSlot(prop), 1);  // one byte, the low byte of the value
+    case PT_BOOL: return Read(ValueSlot(prop), 1);  // one byte, the low byte of the value
     case PT_STRING: return ReadText(&TextOf<char>(prop), true);
     case PT_WSTRING: return ReadText(&TextOf<char16_t>(prop), true);
     case PT_BINARY: return ReadBinary(BinaryOf(prop));
     default: {
         const uint32_t width = ScalarWidth(type);
-        return width != 0 && in_.ReadExact(ValueSlot(prop), width);
+        if (width == 0)
+            return InvalidType(prop->id);
+        return Read(ValueSlot(prop), width);
     }
     }
 }
@@ -172,12 +340,14 @@ bool TreeStreamReader::ReadArray(TreeProp* prop)
     const uint32_t type = DT_PropType(prop->id);
     ArrayValue* array = ArrayOf(prop);
     uint16_t count = 0;
-    if (type == PT_NONE || !ReadU16(&count) || !ReadU16(&array->step))
+    if (type == PT_NONE)
+        return InvalidType(prop->id);
+    if (!ReadU16(&count) || !ReadU16(&array->step))
         return false;
     if (count == 0)
         return true;
     if (!MakeRoom(array, count))
-        return false;
+        return OutOfMemory();
     array->count = count;
     auto* elements = static_cast<unsigned char*>(array->data);
     switch (type) {
@@ -199,7 +369,7 @@ bool TreeStreamReader::ReadArray(TreeProp* prop)
         return true;
     default:
         // Types without element data keep their elements zero.
-        return array->elementSize == 0 || in_.ReadExact(elements, count * array->elementSize);
+        return array->elementSize == 0 || Read(elements, count * array->elementSize);
     }
 }
 
@@ -209,7 +379,7 @@ bool TreeStreamReader::ReadBits(ArrayValue* array)
     unsigned char packed[64];
     for (uint32_t first = 0; first < array->count; first += 8 * sizeof packed) {
         const uint32_t bits = std::min<uint32_t>(array->count - first, 8 * sizeof packed);
-        if (!in_.ReadExact(packed, (bits + 7) / 8))
+        if (!Read(packed, (bits + 7) / 8))
             return false;
         for (uint32_t i = 0; i < bits; ++i)
             elements[first + i] = (packed[i / 8] >> (i % 8)) & 1u;
@@ -228,7 +398,9 @@ bool TreeStreamReader::ReadText(Char** text, bool mayBeMissing)
     if (mayBeMissing && length == kNoText)
         return true;
     *text = static_cast<Char*>(TreeAlloc(size_t(length) + sizeof(Char)));
-    if (!*text || !in_.ReadExact(*text, length))
+    if (!*text)
+        return OutOfMemory();
+    if (!Read(*text, length))
         return false;
     (*text)[length / sizeof(Char)] = 0;
     return true;
@@ -243,29 +415,27 @@ bool TreeStreamReader::ReadBinary(BinaryValue* binary)
     if (length == 0)
         return true;
     binary->data = TreeAlloc(length);
-    return binary->data && in_.ReadExact(binary->data, length);
+    if (!binary->data)
+        return OutOfMemory();
+    return Read(binary->data, length);
 }
 
 }  // namespace
 
-TreeNode* DT_Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed)
+TreeNode* DT_DeserializeEx(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed, DT_LoadError* error)
 {
-    if (!buffer || size == 0)
+    FailureReason reason(error);
+    if (!buffer || size == 0) {
+        reason.Set("no buffer to read into");
         return nullptr;
+    }
     auto* read = source ? source->read : nullptr;
     BlockReader in(buffer, size, read, source ? source->context : nullptr);
     TreeNode* root = nullptr;
-
-    uint16_t magic = 0;
-    uint32_t version = 0, interval = 0;
-    bool ok = in.ReadExact(&magic, 2) && magic == kStreamMagic && in.ReadExact(&version, 4);
-    if (ok && source)
-        source->version = version;
-    ok = ok && version == kStreamVersion && in.ReadExact(&interval, 4) && (interval == 0 || interval >= kMinInterval);
-    if (ok) {
-        in.StartBlocks(interval);
-        TreeStreamReader reader(in);
-        ok = reader.ReadTree(&root) && in.Finish();
+    bool ok = false;
+    {
+        TreeStreamReader reader(in, reason);
+        ok = reader.ReadHeader(source) && reader.ReadTree(&root) && reader.Finish();
     }
     if (consumed)
         *consumed = static_cast<uint32_t>(std::min<uint64_t>(in.Consumed(), UINT32_MAX));
@@ -273,4 +443,9 @@ TreeNode* DT_Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32
         return root;
     DT_Destroy(root, nullptr);
     return nullptr;
+}
+
+TreeNode* DT_Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed)
+{
+    return DT_DeserializeEx(source, buffer, size, consumed, nullptr);
 }

@@ -150,7 +150,7 @@ TEST_F(LoadKeyFileTest, RefusedFilesSayWhy) {
     const Case cases[] = {
         {"not a key", Bytes(100, 'n'), std::nullopt, "no container accepts the file"},
         {"unknown layer", badLayer, KeyContainerKind::TreeFile, "unknown layer id 5"},
-        {"check word", badCheckWord, KeyContainerKind::TreeFile, "tree stream: invalid at stream offset"},
+        {"check word", badCheckWord, KeyContainerKind::TreeFile, "tree stream: check word at stream offset"},
     };
     for (const Case& c : cases) {
         KeyLoadError error;
