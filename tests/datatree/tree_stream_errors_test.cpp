@@ -1,5 +1,6 @@
-// Streams the reader must refuse: every refusal is NULL with nothing left behind, whether the
-// stream is read whole or one byte at a time, and no input makes the reader crash.
+// Streams the reader must refuse: every refusal is NULL with nothing left behind and names its
+// cause and stream offset, whether the stream is read whole or one byte at a time, and no input
+// makes the reader crash.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -31,48 +32,89 @@ Bytes WithHeader(const TreeStreamNode& root, uint32_t interval, uint32_t version
     return WriteTreeStream(root, {.checkInterval = interval, .version = version, .magic = magic});
 }
 
-void ExpectRefused(const Bytes& stream, const std::string& what)
+std::string Format(const char* format, auto... values)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// Refused in every read mode, for the same reason.
+void ExpectRefused(const Bytes& stream, const std::string& what, const std::string& reason)
 {
     for (const ReadMode& mode : kReadModes) {
         StreamReadResult result = ReadStream(stream, mode);
         EXPECT_EQ(result.root, nullptr) << what << ", " << mode.name;
+        EXPECT_EQ(result.reason, reason) << what << ", " << mode.name;
         DT_Destroy(result.root, nullptr);
     }
 }
 
-TEST_F(TreeStreamErrors, InvalidStreamsAreRefused)
+TEST_F(TreeStreamErrors, InvalidStreamsAreRefusedWithTheirCause)
 {
     const TreeStreamNode leaf(kVoid);
     Bytes openList = WithHeader(TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(DT_MakeId(PT_VOID, 2))), 0);
     openList.pop_back();  // the closing 0xFF
     Bytes shortHeader = WithHeader(leaf, 0);
     shortHeader.resize(8);
+    // Written without check words: a writer would put one inside the header.
+    Bytes interval9;
+    AppendStreamHeader(interval9, {.checkInterval = 9});
+    AppendRecord(interval9, leaf);
+    // The root record (9 bytes at offset 10) and its check word at offset 19.
+    const Bytes checked = WithHeader(leaf, 1020);
+    Bytes badCheckWord = checked;
+    badCheckWord[19] ^= 0x01;
+    const Bytes cutCheckWord(checked.begin(), checked.begin() + 21);
     const struct {
         const char* what;
         Bytes stream;
+        std::string reason;
     } cases[] = {
-        {"wrong magic", WithHeader(leaf, 0, 1, 0xADAC)},
-        {"version 2", WithHeader(leaf, 0, 2)},
-        {"short header", shortHeader},
-        {"interval below 10", WithHeader(leaf, 9)},
-        {"flags bit 3", WithHeader(TreeStreamNode(kVoid).Flags(0x08), 0)},
-        {"flags bit 7", WithHeader(TreeStreamNode(kVoid).Flags(0x80), 0)},
-        {"root opens a sibling list", WithHeader(TreeStreamNode(kVoid).Flags(4), 0)},
-        {"own value of type 0", WithHeader(TreeStreamNode(DT_MakeId(PT_NONE, 1), StreamValue::Raw({})), 0)},
-        {"property of type 20", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(20, 1), StreamValue::Raw({0})), 0)},
-        {"property of type 43", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(43, 1), StreamValue::Raw({0})), 0)},
-        {"node of type 50", WithHeader(TreeStreamNode(DT_MakeId(50, 1)), 0)},
-        {"array of type 0", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_NONE, 1) | PID_ARRAY, StreamValue::Raw({0, 0, 0, 0})), 0)},
-        {"repeated sibling", WithHeader(TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(kVoid | 0x80000000u)), 0)},
-        {"repeated property", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BYTE, 2), 1).Prop(DT_MakeId(PT_BYTE, 2), 2), 0)},
-        {"property naming the own value", WithHeader(TreeStreamNode(kVoid).Prop(0x01000000u, StreamValue::Raw({})), 0)},
-        {"property 0", WithHeader(TreeStreamNode(kVoid).Prop(0, StreamValue::Raw({})), 0)},
-        {"sibling list not closed", openList},
-        {"text longer than the stream", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_STRING, 2), StreamValue::Raw({0xFE, 0xFF, 'a'})), 0)},
-        {"array longer than the stream", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Raw({0xFF, 0xFF, 0, 0})), 0)},
+        {"wrong magic", WithHeader(leaf, 0, 1, 0xADAC), "bad magic 0xADAC"},
+        {"version 2", WithHeader(leaf, 0, 2), "unsupported version 2"},
+        {"short header", shortHeader, "the data ends after 8 bytes, inside the header"},
+        {"interval below 10", interval9, "check interval 9 below 10"},
+        {"check word differs", badCheckWord,
+         Format("check word at stream offset 19 differs (stored 0x%08X, computed 0x%08X)", LoadLe32(badCheckWord, 19),
+                LoadLe32(checked, 19))},
+        {"check word cut short", cutCheckWord, "the data ends after 21 bytes, where a check word belongs"},
+        {"flags bit 3", WithHeader(TreeStreamNode(kVoid).Flags(0x08), 0), "record at offset 10: invalid flags 0x08"},
+        {"flags bit 7", WithHeader(TreeStreamNode(kVoid).Flags(0x80), 0), "record at offset 10: invalid flags 0x80"},
+        {"root opens a sibling list", WithHeader(TreeStreamNode(kVoid).Flags(4), 0),
+         "record at offset 10: the root opens a sibling list"},
+        {"own value of type 0", WithHeader(TreeStreamNode(DT_MakeId(PT_NONE, 1), StreamValue::Raw({})), 0),
+         "record at offset 10: invalid value type 0 (identifier 0x00000001)"},
+        {"property of type 20", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(20, 1), StreamValue::Raw({0})), 0),
+         "record at offset 10: invalid value type 20 (identifier 0x14000001)"},
+        {"property of type 43", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(43, 1), StreamValue::Raw({0})), 0),
+         "record at offset 10: invalid value type 43 (identifier 0x2B000001)"},
+        {"node of type 50", WithHeader(TreeStreamNode(DT_MakeId(50, 1)), 0),
+         "record at offset 10: invalid value type 50 (identifier 0x32000001)"},
+        {"array of type 0",
+         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_NONE, 1) | PID_ARRAY, StreamValue::Raw({0, 0, 0, 0})), 0),
+         "record at offset 10: invalid value type 0 (identifier 0x40000001)"},
+        // Root at 10, first child at 19, the second (bit 31 set) at 28.
+        {"repeated sibling", WithHeader(TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(kVoid | 0x80000000u)), 0),
+         "record at offset 28: child identifier 0x01000001 repeated"},
+        {"repeated property",
+         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BYTE, 2), 1).Prop(DT_MakeId(PT_BYTE, 2) | 0x80000000u, 2), 0),
+         "record at offset 10: property identifier 0x06000002 repeated"},
+        {"property naming the own value", WithHeader(TreeStreamNode(kVoid).Prop(0x01000000u, StreamValue::Raw({})), 0),
+         "record at offset 10: property identifier 0x01000000 names the node's own value"},
+        {"property 0", WithHeader(TreeStreamNode(kVoid).Prop(0, StreamValue::Raw({})), 0),
+         "record at offset 10: property identifier 0x00000000 names the node's own value"},
+        {"sibling list not closed", openList, "the data ends after 37 bytes, before a sibling list is closed by 0xFF"},
+        // 0xFFFE text bytes wanted; only the 4-byte end identifier follows the length.
+        {"text longer than the stream",
+         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_STRING, 2), StreamValue::Raw({0xFE, 0xFF, 'a'})), 0),
+         "the data ends after 26 bytes, inside the record at offset 10"},
+        {"array longer than the stream",
+         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Raw({0xFF, 0xFF, 0, 0})), 0),
+         "the data ends after 27 bytes, inside the record at offset 10"},
     };
     for (const auto& c : cases)
-        ExpectRefused(c.stream, c.what);
+        ExpectRefused(c.stream, c.what, "tree stream: " + c.reason);
 }
 
 TEST_F(TreeStreamErrors, ArgumentsAreChecked)
@@ -82,6 +124,9 @@ TEST_F(TreeStreamErrors, ArgumentsAreChecked)
     EXPECT_EQ(DT_Deserialize(nullptr, nullptr, 19, &consumed), nullptr);
     EXPECT_EQ(DT_Deserialize(nullptr, &byte, 0, &consumed), nullptr);
     EXPECT_EQ(consumed, 1234u) << "not written for refused arguments";
+    DT_LoadError error;
+    EXPECT_EQ(DT_DeserializeEx(nullptr, &byte, 0, nullptr, &error), nullptr);
+    EXPECT_STREQ(error.reason, "tree stream: no buffer to read into");
 }
 
 TEST_F(TreeStreamErrors, EveryTruncationIsRefused)
@@ -93,9 +138,12 @@ TEST_F(TreeStreamErrors, EveryTruncationIsRefused)
             StreamReadResult result = ReadStream(cut, kReadModes[0]);
             EXPECT_EQ(result.root, nullptr) << "cut at " << length;
             EXPECT_EQ(result.consumed, length) << "the reader got to the end of what there was";
+            const std::string ends = Format("tree stream: the data ends after %zu bytes, ", length);
+            EXPECT_EQ(result.reason.substr(0, ends.size()), ends);
             DT_Destroy(result.root, nullptr);
             result = ReadStream(cut, kReadModes[1]);
             EXPECT_EQ(result.root, nullptr) << "cut at " << length << ", 1 byte per call";
+            EXPECT_EQ(result.reason.substr(0, ends.size()), ends) << "1 byte per call";
             DT_Destroy(result.root, nullptr);
         }
     }
@@ -140,6 +188,7 @@ TEST_F(TreeStreamErrors, AllocationFailureAnywhereLeavesNothingBehind)
             DT_Destroy(result.root, nullptr);
             break;
         }
+        EXPECT_EQ(result.reason.rfind("tree stream: out of memory in the record at offset ", 0), 0u) << result.reason;
     }
 }
 
@@ -154,12 +203,21 @@ int OverfullCallback(void*, uint32_t capacity, uint32_t* delivered, void*)
 TEST_F(TreeStreamErrors, CallbackFailuresEndTheRead)
 {
     unsigned char work[64];
-    for (auto callback : {FailingCallback, OverfullCallback}) {
+    const struct {
+        int (*callback)(void*, uint32_t, uint32_t*, void*);
+        const char* reason;
+    } cases[] = {
+        {FailingCallback, "tree stream: the source failed to deliver data after 0 bytes"},
+        {OverfullCallback, "tree stream: the source delivered 65 bytes into a work buffer of 64 after 0 bytes"},
+    };
+    for (const auto& c : cases) {
         TreeSource source{};
-        source.read = callback;
+        source.read = c.callback;
         uint32_t consumed = 99;
-        EXPECT_EQ(DT_Deserialize(&source, work, sizeof work, &consumed), nullptr);
+        DT_LoadError error;
+        EXPECT_EQ(DT_DeserializeEx(&source, work, sizeof work, &consumed, &error), nullptr);
         EXPECT_EQ(consumed, 0u);
+        EXPECT_STREQ(error.reason, c.reason);
     }
 }
 
@@ -174,6 +232,10 @@ TEST_F(TreeStreamErrors, HundredThousandNestedChildrenAreRefusedWithoutCrashing)
         StreamReadResult result = ReadStream(unchecked, mode);
         EXPECT_EQ(result.root, nullptr) << mode.name;
         EXPECT_LT(result.consumed, 9u * (DT_MAX_DEPTH + 1) + 10) << "refused as soon as the limit is passed";
+        // Record i (9 bytes each, after the header) is at level i + 1; the one at level 4096 opens
+        // a list one level too deep.
+        EXPECT_EQ(result.reason, Format("tree stream: record at offset %u: nested deeper than 4096 levels",
+                                        10 + 9 * (DT_MAX_DEPTH - 1)));
     }
 }
 

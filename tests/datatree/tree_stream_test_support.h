@@ -10,11 +10,13 @@
 
 #include "datatree/datatree.h"
 #include "datatree/tree_record.h"
+#include "datatree/tree_stream_reader.h"
 #include "support/byte_order.h"
 
 struct StreamReadResult {
     TreeNode* root = nullptr;
     uint32_t consumed = 0;
+    std::string reason;  // why the stream was refused; empty after a success
 };
 
 // How the stream reaches DT_Deserialize: whole, or through a callback of `chunk` bytes per call
@@ -48,17 +50,19 @@ inline int DeliverChunk(void* buffer, uint32_t capacity, uint32_t* delivered, vo
 inline StreamReadResult ReadStream(const Bytes& stream, const ReadMode& mode)
 {
     StreamReadResult result;
+    DT_LoadError error;
     if (mode.chunk == 0) {
         Bytes copy = stream;
-        result.root = DT_Deserialize(nullptr, copy.data(), static_cast<uint32_t>(copy.size()), &result.consumed);
-        return result;
+        result.root = DT_DeserializeEx(nullptr, copy.data(), static_cast<uint32_t>(copy.size()), &result.consumed, &error);
+    } else {
+        ChunkedSource source{&stream, 0, mode.chunk};
+        TreeSource tree{};
+        tree.read = DeliverChunk;
+        tree.context = &source;
+        Bytes work(mode.buffer);
+        result.root = DT_DeserializeEx(&tree, work.data(), mode.buffer, &result.consumed, &error);
     }
-    ChunkedSource source{&stream, 0, mode.chunk};
-    TreeSource tree{};
-    tree.read = DeliverChunk;
-    tree.context = &source;
-    Bytes work(mode.buffer);
-    result.root = DT_Deserialize(&tree, work.data(), mode.buffer, &result.consumed);
+    result.reason = error.reason;
     return result;
 }
 
