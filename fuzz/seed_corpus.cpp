@@ -11,6 +11,7 @@
 
 #include "samples/sample_set.h"
 #include "support/legacy_writer.h"
+#include "support/lz_encoder.h"
 #include "support/tree_stream_writer.h"
 #include "support/wrapped_file_writer.h"
 #include "support/znkf_writer.h"
@@ -75,6 +76,14 @@ void TreeSeeds() {
         Seed(harness, "key-tree-interval-1020", checked1020);
         Seed(harness, "single-void-node", single);
     }
+    // Regression: arrays of 65535 elements from a few stream bytes (elements without data, and
+    // bits), whose image once grew without bound in the harness.
+    const Bytes longArrays = WriteTreeStream(
+        TreeStreamNode(DT_MakeId(PT_VOID, 1))
+            .Prop(DT_MakeId(20, 2) | PID_ARRAY, StreamValue::Numbers(std::vector<uint64_t>(65535, 0)))
+            .Prop(DT_MakeId(PT_VOID, 3) | PID_ARRAY, StreamValue::Numbers(std::vector<uint64_t>(65535, 0), 65535)));
+    Seed("tree_memory", "regression-long-dataless-arrays", longArrays);
+    Seed("tree_callback", "regression-long-dataless-arrays", Concat({0xFF, 9, 9, 9, 9}, longArrays));
     // Control bytes: work buffer size, then four chunk sizes.
     Seed("tree_callback", "one-byte-chunks", Concat({0, 0, 0, 0, 0}, checked20));
     Seed("tree_callback", "mixed-chunks", Concat({7, 0, 3, 12, 1}, checked1020));
@@ -117,11 +126,12 @@ void LegacySeeds() {
     const Bytes payload = LegacyPayload(key);
     const uint16_t capacity = static_cast<uint16_t>(payload.size());
     Bytes withCapacity = {static_cast<uint8_t>(capacity), static_cast<uint8_t>(capacity >> 8)};
-    Seed("legacy_unpack", "payload", Concat(withCapacity, LegacyPack(payload)));
-    Seed("legacy_unpack", "tokens", Concat({0x00, 0x01}, LegacyLzStream()
-                                                           .Literal('a').Literal('b').ShortMatch(5, 2)
-                                                           .LongMatch(9, 1).Nop().LongMatch(200, 7).End()
-                                                           .bytes()));
+    // The legacy block uses the token format of the LZ layer.
+    Seed("legacy_unpack", "payload", Concat(withCapacity, LzCompress(payload)));
+    Seed("legacy_unpack", "tokens", Concat({0x00, 0x01}, LzWriter()
+                                                           .Literal('a').Literal('b').ShortMatch(2, 5)
+                                                           .LongMatch(1, 9).Nop().Match(7, 200).End()
+                                                           .Finish()));
     Seed("load_key_file", "legacy", WriteLegacyKey(key));
 }
 
