@@ -176,19 +176,30 @@ TEST_F(TreeStreamErrors, RandomDamageNeverCrashes)
     }
 }
 
+// Lists wide enough for the reader to index their identifiers, which takes memory too.
+TreeStreamNode WideKey()
+{
+    TreeStreamNode root(kVoid);
+    for (uint32_t n = 2; n < 42; ++n)
+        root.Prop(DT_MakeId(PT_BYTE, n), n).Child(TreeStreamNode(DT_MakeId(PT_BYTE, n), n));
+    return root;
+}
+
 TEST_F(TreeStreamErrors, AllocationFailureAnywhereLeavesNothingBehind)
 {
-    const Bytes stream = WithHeader(SampleKey(), 0);
-    for (long n = 0;; ++n) {
-        TreeTestHeap::FailAfter(n);
-        StreamReadResult result = ReadStream(stream, kReadModes[0]);
-        TreeTestHeap::FailAfter(-1);
-        if (result.root) {
-            EXPECT_GT(n, 10) << "a tree of this size needs more allocations";
-            DT_Destroy(result.root, nullptr);
-            break;
+    for (const TreeStreamNode& key : {SampleKey(), WideKey()}) {
+        const Bytes stream = WithHeader(key, 0);
+        for (long n = 0;; ++n) {
+            TreeTestHeap::FailAfter(n);
+            StreamReadResult result = ReadStream(stream, kReadModes[0]);
+            TreeTestHeap::FailAfter(-1);
+            if (result.root) {
+                EXPECT_GT(n, 10) << "a tree of this size needs more allocations";
+                DT_Destroy(result.root, nullptr);
+                break;
+            }
+            EXPECT_EQ(result.reason.rfind("tree stream: out of memory in the record at offset ", 0), 0u) << result.reason;
         }
-        EXPECT_EQ(result.reason.rfind("tree stream: out of memory in the record at offset ", 0), 0u) << result.reason;
     }
 }
 

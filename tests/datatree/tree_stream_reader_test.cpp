@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <optional>
 
 #include "support/tree_stream_writer.h"
 #include "tree_stream_test_support.h"
@@ -305,6 +306,121 @@ TEST_F(TreeStreamReader, LongChainsOfSiblingListsNeedNoStack)
     for (TreeNode* c = DT_FirstChild(result.root, nullptr, 0); c; c = DT_NextSibling(c, nullptr))
         ++children;
     EXPECT_EQ(children, kRecords);
+    DT_Destroy(result.root, nullptr);
+}
+
+// Wide lists: entry n (from 0) has an identifier of alternating type and number n / 2 + 2, so that
+// identifiers equal in number but not in type stand side by side (and none is PID_NODE_SELF).
+PropId WideId(uint32_t n) { return DT_MakeId(n % 2 ? PT_LONG : PT_DWORD, n / 2 + 2); }
+
+enum class ListKind { Children, Properties };
+
+// A root with `width` children or properties, then, when asked, one more entry repeating the
+// identifier of entry `repeat` with bit 31 set.
+TreeStreamNode WideList(ListKind kind, uint32_t width, std::optional<uint32_t> repeat = std::nullopt)
+{
+    TreeStreamNode root(DT_MakeId(PT_VOID, 1));
+    auto add = [&](PropId id, uint32_t value) {
+        if (kind == ListKind::Children)
+            root.Child(TreeStreamNode(id, value));
+        else
+            root.Prop(id, value);
+    };
+    for (uint32_t n = 0; n < width; ++n)
+        add(WideId(n), n);
+    if (repeat)
+        add(WideId(*repeat) | 0x80000000u, 0);
+    return root;
+}
+
+// The identifiers of the list, in order, without the node's PID_NODE_SELF.
+std::vector<PropId> ListedIds(TreeNode* root, ListKind kind)
+{
+    std::vector<PropId> ids;
+    if (kind == ListKind::Children)
+        for (TreeNode* child = DT_FirstChild(root, nullptr, 0); child; child = DT_NextSibling(child, nullptr))
+            ids.push_back(DT_GetNodeId(child, nullptr));
+    else
+        for (PropEntry* entry = root->props; entry; entry = entry->next)
+            if (DT_GetId(&entry->prop) != PID_NODE_SELF)
+                ids.push_back(DT_GetId(&entry->prop));
+    return ids;
+}
+
+// Reads the list whole and in 7-byte pieces: without the repeat every entry arrives in order;
+// with it the stream is refused, naming the repeated identifier.
+void ExpectWideList(ListKind kind, uint32_t width, uint32_t repeat, std::initializer_list<ReadMode> modes)
+{
+    const char* what = kind == ListKind::Children ? "child" : "property";
+    SCOPED_TRACE(std::string(what) + " list of " + std::to_string(width) + ", repeating entry " + std::to_string(repeat));
+    std::vector<PropId> expected(width);
+    for (uint32_t n = 0; n < width; ++n)
+        expected[n] = WideId(n);
+    const Bytes stream = WriteTreeStream(WideList(kind, width), {.checkInterval = 1020});
+    const Bytes repeated = WriteTreeStream(WideList(kind, width, repeat));
+    // A repeated child is the last record, 13 bytes before the list's closing 0xFF; a repeated
+    // property sits in the root record.
+    const size_t recordAt = kind == ListKind::Children ? repeated.size() - 14 : 10;
+    char reason[128];
+    std::snprintf(reason, sizeof reason, "tree stream: record at offset %zu: %s identifier 0x%08X repeated", recordAt,
+                  what, WideId(repeat));
+    for (const ReadMode& mode : modes) {
+        StreamReadResult result = ReadStream(stream, mode);
+        ASSERT_NE(result.root, nullptr) << mode.name << ": " << result.reason;
+        EXPECT_TRUE(ListedIds(result.root, kind) == expected) << mode.name;
+        DT_Destroy(result.root, nullptr);
+
+        result = ReadStream(repeated, mode);
+        EXPECT_EQ(result.root, nullptr) << mode.name;
+        EXPECT_EQ(result.reason, reason) << mode.name;
+        DT_Destroy(result.root, nullptr);
+    }
+}
+
+TEST_F(TreeStreamReader, WideListsKeepOrderAndRefuseRepeatsOnBothSidesOfTheIndexThreshold)
+{
+    // Short lists are scanned; from 32 entries on they are indexed, and the index grows.
+    for (ListKind kind : {ListKind::Children, ListKind::Properties})
+        for (uint32_t width : {31u, 32u, 33u, 100u, 1000u})
+            for (uint32_t repeat : {0u, 30u, width / 2, width - 1})
+                ExpectWideList(kind, width, repeat, {kReadModes[0], kReadModes[1]});
+}
+
+TEST_F(TreeStreamReader, TwoHundredThousandSiblingsOrPropertiesAreReadAndARepeatAtTheEndRefused)
+{
+    // A check per entry that scanned the list would take minutes here.
+    for (ListKind kind : {ListKind::Children, ListKind::Properties})
+        ExpectWideList(kind, 200000, 123456, {kReadModes[0], kReadModes[3]});
+}
+
+TEST_F(TreeStreamReader, EachListHasItsOwnIdentifiers)
+{
+    // The same identifiers under every parent, and in nested sibling lists of one parent: a
+    // repeat counts only within one parent's children, however its records are laid out.
+    TreeStreamNode root(DT_MakeId(PT_VOID, 1));
+    for (uint32_t parent = 0; parent < 40; ++parent) {
+        TreeStreamNode node(WideId(parent), parent);
+        for (uint32_t n = 0; n < 40; ++n)
+            node.Child(TreeStreamNode(WideId(n), n).Prop(WideId(n), n));
+        root.Child(std::move(node));
+    }
+    const Bytes stream = WriteTreeStream(root, {.checkInterval = 1020});
+    StreamReadResult result = ReadStream(stream, kReadModes[0]);
+    ASSERT_NE(result.root, nullptr) << result.reason;
+    EXPECT_EQ(ListedIds(result.root, ListKind::Children).size(), 40u);
+    EXPECT_EQ(ListedIds(DT_FirstChild(result.root, nullptr, 0), ListKind::Children).size(), 40u);
+    DT_Destroy(result.root, nullptr);
+
+    std::vector<TreeStreamNode> nested;
+    for (uint32_t n = 40; n < 80; ++n)
+        nested.push_back(TreeStreamNode(WideId(n), n));
+    nested.push_back(TreeStreamNode(WideId(5)));
+    TreeStreamNode wide(DT_MakeId(PT_VOID, 1));
+    for (uint32_t n = 0; n < 40; ++n)
+        wide.Child(n == 0 ? TreeStreamNode(WideId(n), n).SiblingList(nested) : TreeStreamNode(WideId(n), n));
+    result = ReadStream(WriteTreeStream(wide), kReadModes[0]);
+    EXPECT_EQ(result.root, nullptr);
+    EXPECT_NE(result.reason.find("child identifier 0x05000004 repeated"), std::string::npos) << result.reason;
     DT_Destroy(result.root, nullptr);
 }
 
