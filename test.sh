@@ -6,3 +6,4 @@ source scripts/deps.sh
 clavora_install_deps
 clavora_build
 ctest --test-dir build --output-on-failure -j2
+clavora_sanitizer_pass

@@ -28,3 +28,17 @@ clavora_build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build build -j2
 }
+
+# The libraries that read key files, and their tests, built a second time with AddressSanitizer
+# and UndefinedBehaviorSanitizer and run. Their tests include the replay of every fuzz corpus
+# through its harness (tests/fuzz), so each input the fuzzers kept is read again under the
+# sanitizers on every run; the plain build replays the GUI-side corpora as well.
+clavora_sanitizer_pass() {
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLAVORA_GUI=OFF \
+    -DCLAVORA_SANITIZE=address,undefined -DCLAVORA_BENCH=OFF >/dev/null
+  cmake --build build-asan -j2
+  # handle_sigbus=0: the file layer catches bus errors of its mapped views itself, and its tests
+  # check that any other bus error still ends the process as it would without the sanitizer.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:handle_sigbus=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j2
+}
