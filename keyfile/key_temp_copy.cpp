@@ -30,10 +30,11 @@ std::string CacheFolder() {
 
 std::string ProgramCacheFolder() { return CacheFolder() + "/clavora"; }
 
-// Creates folder (and a missing parent) private to the user; an existing folder must be ours.
+// Creates folder and any missing folder above it (a fresh account may have no cache folder yet),
+// each private to the user; the folder itself must be ours.
 bool MakePrivateFolder(const std::string& folder) {
-    const std::string parent = folder.substr(0, folder.rfind('/'));
-    if (!parent.empty()) mkdir(parent.c_str(), 0700);  // the cache folder itself may exist already
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        mkdir(folder.substr(0, slash).c_str(), 0700);  // most exist already; failures show below
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st;
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;

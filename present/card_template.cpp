@@ -5,8 +5,11 @@
 #include <iterator>
 
 #include "keyfile/code_page.h"
+#include "keyfile/key_file_access.h"
 
 std::optional<Profile> LoadCardTemplate(const std::string& path) {
+  // A FIFO would block the open and a device would never end: only regular files are templates.
+  if (!NotARegularFile(path.c_str()).empty()) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -61,6 +61,13 @@ TEST_F(KeyTempCopyTest, CopiesIntoAPrivateCacheFolder) {
     EXPECT_TRUE(st.st_mode & S_IWUSR);
 }
 
+TEST_F(KeyTempCopyTest, MakesTheWholeCachePathOnAFreshAccount) {
+    const auto cache = folder_ / "new-home" / ".cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'k'}).c_str()));
+    EXPECT_EQ(Contents((cache / "clavora" / "~~temp~~.key").string()), "k");
+}
+
 TEST_F(KeyTempCopyTest, ShowingTheCopyCopiesNothing) {
     ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'k'}).c_str()));
     const std::string copy = KeyTempCopyPath();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 #include "present/card_template.h"
@@ -101,6 +103,15 @@ TEST_F(CardTemplateFile, Utf8AndCodePage936ReadAlike) {
     EXPECT_EQ(RememberSeller(*p), 2);
     EXPECT_EQ(TemplateLicenseOwner(*p), "北京公司");
   }
+}
+
+TEST_F(CardTemplateFile, OnlyRegularFilesAreRead) {
+  const std::string fifo = (folder_ / "fifo.cdl").string();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), folder_.string()})
+    EXPECT_FALSE(LoadCardTemplate(path)) << path;  // returns at once, neither blocking nor reading forever
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(CardTemplateFile, LookedUpInTheConfigurationFolder) {
