@@ -27,6 +27,27 @@ unsigned char* OpenGap(ArrayValue* array, uint32_t index, uint32_t n)
     return at;
 }
 
+// Moves the elements in use into a block of exactly capacity elements, the rest zeroed.
+bool Reallocate(ArrayValue* array, uint64_t capacity)
+{
+    const uint64_t bytes = capacity * array->elementSize;
+    if (capacity > UINT32_MAX || bytes > UINT32_MAX)
+        return false;
+    if (bytes) {
+        auto* block = static_cast<unsigned char*>(TreeAlloc(bytes));
+        if (!block)
+            return false;
+        const size_t used = size_t(array->count) * array->elementSize;
+        if (used)
+            std::memcpy(block, array->data, used);
+        std::memset(block + used, 0, bytes - used);
+        TreeFree(array->data);
+        array->data = block;
+    }
+    array->capacity = static_cast<uint32_t>(capacity);
+    return true;
+}
+
 // Copies texts of Char one after another, each with its terminator, keeping reserve bytes of
 // buffer free after every terminator; a text that does not fit is cut and ends the copy.
 template <typename Char>
@@ -133,23 +154,13 @@ bool MakeRoom(ArrayValue* array, uint32_t n)
     if (array->capacity >= wanted)
         return true;
     const uint64_t step = array->step ? array->step : 1;
-    const uint64_t capacity = array->capacity + (wanted - array->capacity + step - 1) / step * step;
-    const uint64_t bytes = capacity * array->elementSize;
-    if (capacity > UINT32_MAX || bytes > UINT32_MAX)
-        return false;
-    if (bytes) {
-        auto* block = static_cast<unsigned char*>(TreeAlloc(bytes));
-        if (!block)
-            return false;
-        const size_t used = size_t(array->count) * array->elementSize;
-        if (used)
-            std::memcpy(block, array->data, used);
-        std::memset(block + used, 0, bytes - used);
-        TreeFree(array->data);
-        array->data = block;
-    }
-    array->capacity = static_cast<uint32_t>(capacity);
-    return true;
+    return Reallocate(array, array->capacity + (wanted - array->capacity + step - 1) / step * step);
+}
+
+bool MakeExactRoom(ArrayValue* array, uint32_t n)
+{
+    const uint64_t wanted = uint64_t(array->count) + n;
+    return array->capacity >= wanted || Reallocate(array, wanted);
 }
 
 void ClearArray(TreeProp* prop)

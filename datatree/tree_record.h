@@ -131,6 +131,11 @@ void InitValue(TreeProp* prop);
 void ReleaseValue(TreeProp* prop);
 
 // Array internals shared by the value accessors and the stream reader.
+// Room for n more elements, the capacity grown in whole growth steps: what inserts use.
 bool MakeRoom(ArrayValue* array, uint32_t n);
+// Room for exactly n more elements. The stream reader sizes an array by the elements the stream
+// delivers, not by the growth step the stream states: a step of 65535 would otherwise turn a few
+// bytes of stream into a block of up to 1 MiB. The step is kept for later inserts.
+bool MakeExactRoom(ArrayValue* array, uint32_t n);
 void ClearArray(TreeProp* prop);
 uint32_t GetArrayValue(const TreeProp* prop, void* buffer, uint32_t len);

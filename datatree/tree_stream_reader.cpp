@@ -346,7 +346,8 @@ bool TreeStreamReader::ReadArray(TreeProp* prop)
         return false;
     if (count == 0)
         return true;
-    if (!MakeRoom(array, count))
+    // Room for the elements the stream is to deliver; the stated step applies to later inserts.
+    if (!MakeExactRoom(array, count))
         return OutOfMemory();
     array->count = count;
     auto* elements = static_cast<unsigned char*>(array->data);

@@ -1,12 +1,13 @@
-// The allocator pair the data tree tests install: the C heap, with a count of live blocks (so a
-// test can prove that nothing was left behind) and an optional failure after N allocations.
+// The allocator pair the data tree tests install: the counting C heap (bytes live, their peak and
+// the largest block), with a count of live blocks (so a test can prove that nothing was left
+// behind), a count of the blocks taken since the last ResetCounters, and an optional failure
+// after N allocations.
 #pragma once
-
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "datatree/datatree.h"
+#include "support/counting_heap.h"
 
 class TreeTestHeap {
 public:
@@ -16,24 +17,38 @@ public:
             return nullptr;
         if (failAfter_ > 0)
             --failAfter_;
-        void* block = std::malloc(size ? size : 1);
-        if (block)
+        void* block = CountingHeap::Allocate(size);
+        if (block) {
             ++live_;
+            ++allocations_;
+        }
         return block;
     }
     static void Release(void* block)
     {
         if (block)
             --live_;
-        std::free(block);
+        CountingHeap::Release(block);
     }
     static long Live() { return live_; }
+    static size_t LiveBytes() { return CountingHeap::live; }
+    // Since the last ResetCounters: the most bytes live at once, the largest block, the blocks taken.
+    static size_t PeakBytes() { return CountingHeap::peak; }
+    static size_t Largest() { return CountingHeap::largest; }
+    static size_t Allocations() { return allocations_; }
+    static void ResetCounters()
+    {
+        CountingHeap::peak = CountingHeap::live;
+        CountingHeap::largest = 0;
+        allocations_ = 0;
+    }
     // The next n allocations succeed, every later one fails; -1 lifts the limit.
     static void FailAfter(long n) { failAfter_ = n; }
 
 private:
     static inline long live_ = 0;
     static inline long failAfter_ = -1;
+    static inline size_t allocations_ = 0;
 };
 
 // Installs the test heap and checks, at the end of each test, that every block came back.
