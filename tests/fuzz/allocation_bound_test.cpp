@@ -44,8 +44,9 @@ namespace {
 // block of up to 65535 bytes), which also covers a 16-bit text of the tree stream with its
 // terminator, the LZ layer's history and staging area and the tree reader's level stack.
 constexpr size_t KEY_READING_SLACK = 65536;
-// A tree array's block: (count + growth step - 1) elements of at most 16 bytes.
-constexpr size_t TREE_ARRAY_BOUND = (65535 + 65535 - 1) * size_t{16};
+// A tree array's block: its count of at most 65535 elements of at most 16 bytes; the growth step
+// from the file plays no part while the array is read.
+constexpr size_t TREE_ARRAY_BOUND = 65535 * size_t{16};
 
 bool g_measuring = false;
 bool g_inTreeAllocator = false;  // the malloc hook leaves the tree pair's own blocks to it
@@ -179,7 +180,7 @@ TEST_F(AllocationBoundTest, LengthFieldsThatClaimTooMuchTakeNoMoreThanTheBound) 
     for (const Case& c : cases) ExpectBounded(c.name, c.bytes);
 }
 
-// A tree array's count and growth step size its block before its elements are read.
+// A tree array's count sizes its block before its elements are read (a huge growth step must not).
 TEST_F(AllocationBoundTest, ATreeArrayTakesNoMoreThanItsCountAndStepAllow) {
     Bytes stream = WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))
                                        .Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Numbers({1}, 1)));
