@@ -34,7 +34,8 @@ void BM_ZlibCrc32(benchmark::State& state)
 {
     const auto& data = Buffer();
     // Same result, so the two loops do the same work.
-    if (crc32(0L, data.data(), uInt(data.size())) != ~Crc32Update(CRC32_PRESET, data.data(), data.size()))
+    if (crc32(0L, data.data(), uInt(data.size())) !=
+        ~Crc32Update(CRC32_PRESET, data.data(), data.size()))
         state.SkipWithError("results differ");
     for (auto _ : state)
         benchmark::DoNotOptimize(crc32(0L, data.data(), uInt(data.size())));

@@ -24,7 +24,8 @@ namespace {
 // nodes, so that the file is 64 MiB.
 struct Fixture {
     std::string path = "/tmp/clavora_load_bench_" + std::to_string(getpid()) + ".key";
-    Fixture() {
+    Fixture()
+    {
         std::mt19937 random(11);
         TreeStreamNode root(DT_MakeId(PT_VOID, 1));
         for (uint32_t group = 0; group < 52; ++group) {
@@ -32,18 +33,22 @@ struct Fixture {
             for (uint32_t i = 0; i < 50; ++i) {
                 Bytes value(32768);
                 for (size_t k = 0; k < value.size(); ++k)
-                    value[k] = (k / 64) % 2 ? static_cast<uint8_t>(random()) : static_cast<uint8_t>("Serial=ZN-"[k % 10]);
-                node.Child(TreeStreamNode(DT_MakeId(PT_DWORD, 100 + i), i).Prop(DT_MakeId(PT_BINARY, 9), StreamValue::Block(value)));
+                    value[k] = (k / 64) % 2 ? static_cast<uint8_t>(random())
+                                            : static_cast<uint8_t>("Serial=ZN-"[k % 10]);
+                node.Child(TreeStreamNode(DT_MakeId(PT_DWORD, 100 + i), i)
+                               .Prop(DT_MakeId(PT_BINARY, 9), StreamValue::Block(value)));
             }
             root.Child(node);
         }
         const Bytes stream = WriteTreeStream(root, {.checkInterval = 1020});
-        WriteFileBytes(path, WriteWrappedFile(Wrapped({WrapLz(), WrapChecked(65535), WrapScramble()}), stream));
+        WriteFileBytes(path,
+            WriteWrappedFile(Wrapped({WrapLz(), WrapChecked(65535), WrapScramble()}), stream));
     }
     ~Fixture() { std::remove(path.c_str()); }
 };
 
-void BM_LoadWrappedFile(benchmark::State& state) {
+void BM_LoadWrappedFile(benchmark::State& state)
+{
     DT_InstallFileIo();
     DT_SetLoadAllocator(CountingHeap::Allocate, CountingHeap::Release);
     static const Fixture fixture;
@@ -58,7 +63,8 @@ void BM_LoadWrappedFile(benchmark::State& state) {
         state.ResumeTiming();
         TreeNode* tree = nullptr;
         DT_LoadError error;
-        if (!DT_LoadFileEx(path.c_str(), &tree, &error)) state.SkipWithError(error.reason);
+        if (!DT_LoadFileEx(path.c_str(), &tree, &error))
+            state.SkipWithError(error.reason);
         state.PauseTiming();
         const double treeBytes = double(CountingHeap::live - liveBefore);
         treeMiB = treeBytes / (1 << 20);

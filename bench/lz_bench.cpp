@@ -14,25 +14,29 @@
 namespace {
 
 // Key-file-like content: field names, numbers, dates and some binary noise.
-const Bytes& Payload() {
+const Bytes& Payload()
+{
     static const Bytes payload = [] {
-        static const char* words[] = {"Licence", "Product", "Serial", "Customer", "Partner", "Expiry",
-                                      "Scanner", "Monitor", "Update", "Server", "Gateway", "Mail"};
+        static const char* words[] = {"Licence", "Product", "Serial", "Customer", "Partner",
+            "Expiry", "Scanner", "Monitor", "Update", "Server", "Gateway", "Mail"};
         std::mt19937 random(3);
         Bytes data;
         while (data.size() < (8u << 20)) {
-            const std::string field = std::string(words[random() % 12]) + "=" + std::to_string(random() % 100000) +
-                                      ";2004-0" + std::to_string(1 + random() % 9) + ";";
+            const std::string field = std::string(words[random() % 12]) + "=" +
+                std::to_string(random() % 100000) + ";2004-0" + std::to_string(1 + random() % 9) +
+                ";";
             data.insert(data.end(), field.begin(), field.end());
             if (random() % 8 == 0)
-                for (int i = 0; i < 16; ++i) data.push_back(static_cast<uint8_t>(random()));
+                for (int i = 0; i < 16; ++i)
+                    data.push_back(static_cast<uint8_t>(random()));
         }
         return data;
     }();
     return payload;
 }
 
-void BM_LzLayerDecode(benchmark::State& state) {
+void BM_LzLayerDecode(benchmark::State& state)
+{
     const Bytes encoded = Concat(WindowParameters(8192), LzCompress(Payload()));
     Bytes out(16384);
     for (auto _ : state) {
@@ -44,20 +48,24 @@ void BM_LzLayerDecode(benchmark::State& state) {
         LayerInstance* lz = LayerChain_Add(&chain, &LzLayer, source.AsSource());
         size_t total = 0;
         uint32_t got = 0;
-        if (!lz || !LzLayer.readParameters(lz)) state.SkipWithError("no LZ layer");
+        if (!lz || !LzLayer.readParameters(lz))
+            state.SkipWithError("no LZ layer");
         do {
-            if (!LzLayer.read(out.data(), uint32_t(out.size()), &got, lz)) state.SkipWithError("decoding failed");
+            if (!LzLayer.read(out.data(), uint32_t(out.size()), &got, lz))
+                state.SkipWithError("decoding failed");
             total += got;
             benchmark::DoNotOptimize(out.data());
         } while (got > 0);
         LayerChain_Release(&chain);
-        if (total != Payload().size()) state.SkipWithError("wrong length");
+        if (total != Payload().size())
+            state.SkipWithError("wrong length");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Payload().size()));
     state.counters["ratio"] = double(Payload().size()) / double(encoded.size());
 }
 
-void BM_ZlibInflate(benchmark::State& state) {
+void BM_ZlibInflate(benchmark::State& state)
+{
     const Bytes& payload = Payload();
     Bytes packed(compressBound(uLong(payload.size())));
     uLongf packedSize = uLongf(packed.size());
@@ -65,7 +73,8 @@ void BM_ZlibInflate(benchmark::State& state) {
     Bytes out(payload.size());
     for (auto _ : state) {
         uLongf outSize = uLongf(out.size());
-        if (uncompress(out.data(), &outSize, packed.data(), packedSize) != Z_OK) state.SkipWithError("inflate failed");
+        if (uncompress(out.data(), &outSize, packed.data(), packedSize) != Z_OK)
+            state.SkipWithError("inflate failed");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(payload.size()));

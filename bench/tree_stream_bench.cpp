@@ -13,7 +13,8 @@
 
 namespace {
 
-Bytes WideStream(bool children, uint32_t width) {
+Bytes WideStream(bool children, uint32_t width)
+{
     TreeStreamNode root(DT_MakeId(PT_VOID, 1));
     for (uint32_t n = 0; n < width; ++n) {
         const PropId id = DT_MakeId(PT_DWORD, n + 2);
@@ -25,7 +26,8 @@ Bytes WideStream(bool children, uint32_t width) {
     return WriteTreeStream(root, {.checkInterval = 1020});
 }
 
-void BM_ReadWideList(benchmark::State& state) {
+void BM_ReadWideList(benchmark::State& state)
+{
     DT_SetAllocator(CountingHeap::Allocate, CountingHeap::Release);
     const bool children = state.range(0) == 0;
     const auto width = static_cast<uint32_t>(state.range(1));
@@ -36,9 +38,11 @@ void BM_ReadWideList(benchmark::State& state) {
         const size_t liveBefore = CountingHeap::live;
         CountingHeap::peak = liveBefore;
         state.ResumeTiming();
-        TreeNode* root = DT_Deserialize(nullptr, stream.data(), static_cast<uint32_t>(stream.size()), nullptr);
+        TreeNode* root =
+            DT_Deserialize(nullptr, stream.data(), static_cast<uint32_t>(stream.size()), nullptr);
         state.PauseTiming();
-        if (!root) state.SkipWithError("the stream was refused");
+        if (!root)
+            state.SkipWithError("the stream was refused");
         workPerEntry = double(CountingHeap::peak - CountingHeap::live) / width;
         DT_Destroy(root, nullptr);
         state.ResumeTiming();

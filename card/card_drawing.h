@@ -18,8 +18,9 @@ namespace card {
 void DrawCard(DeviceContext& dc, const Profile& cardTemplate, const RowValues& rows);
 
 // One field, unless its section hides it: black text in the field's font and format.
-void DrawCardField(DeviceContext& dc, const Profile& cardTemplate, int number, const std::string& text,
-                   int defaultFontHeight, const CardRect& defaultRect, CardOffsets offsets);
+void DrawCardField(DeviceContext& dc, const Profile& cardTemplate, int number,
+    const std::string& text, int defaultFontHeight, const CardRect& defaultRect,
+    CardOffsets offsets);
 
 // The bars of text's Code 39 barcode in a rectangle (template coordinates, y downward): the
 // module is the rectangle's width divided by the pattern's units, whole units only, and the code
@@ -28,6 +29,6 @@ std::vector<CardRect> BarcodeBars(const std::string& text, const CardRect& rect)
 
 // The barcode in the template's "BarCode" rectangle, bars as black rectangles.
 void DrawBarcode(DeviceContext& dc, const Profile& cardTemplate, const std::string& text,
-                 const CardRect& defaultRect, CardOffsets offsets);
+    const CardRect& defaultRect, CardOffsets offsets);
 
 }  // namespace card

@@ -12,21 +12,21 @@
 namespace card {
 
 struct CardRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  bool operator==(const CardRect&) const = default;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const CardRect&) const = default;
 };
 
 // What a field prints: the value of one key grid row, or one of the texts built from several.
 enum class CardContent { Row, Address, PhoneFax, Period };
 
 struct CardLayoutField {
-  int number;  // section "Field<number>" of the template
-  CardContent content;
-  KeyRow row;  // the row printed (Row) or looked up (Period); ROW_GENERAL for the others
-  CardRect rect;  // default rectangle
+    int number;  // section "Field<number>" of the template
+    CardContent content;
+    KeyRow row;     // the row printed (Row) or looked up (Period); ROW_GENERAL for the others
+    CardRect rect;  // default rectangle
 };
 
 inline constexpr int kCardFieldCount = 22;

@@ -17,12 +17,13 @@ inline constexpr const char* kCardDocumentName = "RegCard";
 bool PrintCardPage(PrinterSurface& printer, const Profile& cardTemplate, const RowValues& rows);
 
 struct CardFileResult {
-  bool ok = false;
-  std::string error;  // why the file was not written
+    bool ok = false;
+    std::string error;  // why the file was not written
 };
 
 // A path ending in ".pdf" gets a PDF document, one ending in ".png" a PNG image of an A4 page at
 // 300 dpi (case-insensitively); any other extension is refused.
-CardFileResult WriteCardFile(const std::string& path, const Profile& cardTemplate, const RowValues& rows);
+CardFileResult WriteCardFile(
+    const std::string& path, const Profile& cardTemplate, const RowValues& rows);
 
 }  // namespace card

@@ -44,8 +44,9 @@ uint32_t UpdateByTables(uint32_t crc, const unsigned char* p, size_t len)
     while (len >= 8) {
         const uint32_t lo = LoadLe32(p) ^ crc;
         const uint32_t hi = LoadLe32(p + 4);
-        crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
-              t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+        crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^
+            t[4][lo >> 24] ^ t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^
+            t[0][hi >> 24];
         p += 8;
         len -= 8;
     }
@@ -66,7 +67,8 @@ CRC32_CLMUL_TARGET inline __m128i Load(const unsigned char* at)
 // x carried 128 bits further (by the distance k is made for) and added to the next data block.
 CRC32_CLMUL_TARGET inline __m128i Fold(__m128i x, __m128i k, __m128i next)
 {
-    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
 // Folding by carry-less multiplication; len is at least 64 and a multiple of 16.
@@ -74,7 +76,7 @@ CRC32_CLMUL_TARGET uint32_t UpdateByFolding(uint32_t crc, const unsigned char* p
 {
     const __m128i fold4 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);    // fold 512 bits
     const __m128i fold1 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);    // fold 128 bits
-    const __m128i fold64 = _mm_set_epi64x(0, 0x0163cd6124);               // 96 bits to 64
+    const __m128i fold64 = _mm_set_epi64x(0, 0x0163cd6124);              // 96 bits to 64
     const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);  // mu, P
     const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
 
@@ -94,7 +96,8 @@ CRC32_CLMUL_TARGET uint32_t UpdateByFolding(uint32_t crc, const unsigned char* p
 
     // 128 bits to 64, then Barrett reduction to the 32-bit register.
     __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, fold1, 0x10));
-    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), fold64, 0x00), _mm_srli_si128(x, 4));
+    x = _mm_xor_si128(
+        _mm_clmulepi64_si128(_mm_and_si128(x, low32), fold64, 0x00), _mm_srli_si128(x, 4));
     __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, low32), barrett, 0x10);
     t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), barrett, 0x00);
     return uint32_t(_mm_extract_epi32(_mm_xor_si128(x, t), 1));

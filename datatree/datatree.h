@@ -28,44 +28,50 @@ struct TreeSource {
 
 // Value type codes (bits 24-29 of a PropId).
 constexpr uint32_t PT_NONE = 0;
-constexpr uint32_t PT_VOID = 1;         // no value; pure grouping nodes
-constexpr uint32_t PT_CHAR = 2;         // 8-bit character
-constexpr uint32_t PT_WCHAR = 3;        // 16-bit character
-constexpr uint32_t PT_SHORT = 4;        // signed 16 bits
-constexpr uint32_t PT_LONG = 5;         // signed 32 bits
-constexpr uint32_t PT_BYTE = 6;         // unsigned 8 bits
-constexpr uint32_t PT_GROUP = 7;        // unsigned 8 bits; also selects a child through PID_SELECT_CHILD
-constexpr uint32_t PT_WORD = 8;         // unsigned 16 bits
-constexpr uint32_t PT_DWORD = 9;        // unsigned 32 bits
-constexpr uint32_t PT_BOOL = 10;        // 32 bits, zero or non-zero
-constexpr uint32_t PT_DATETIME = 11;    // 8 bytes
-constexpr uint32_t PT_QWORD = 12;       // 8 bytes
-constexpr uint32_t PT_BLOCK16 = 13;     // 16 bytes
-constexpr uint32_t PT_UINT32_14 = 14;   // 32 bits
-constexpr uint32_t PT_UINT32_15 = 15;   // 32 bits
-constexpr uint32_t PT_ALIGNED64 = 16;   // 8 bytes
+constexpr uint32_t PT_VOID = 1;   // no value; pure grouping nodes
+constexpr uint32_t PT_CHAR = 2;   // 8-bit character
+constexpr uint32_t PT_WCHAR = 3;  // 16-bit character
+constexpr uint32_t PT_SHORT = 4;  // signed 16 bits
+constexpr uint32_t PT_LONG = 5;   // signed 32 bits
+constexpr uint32_t PT_BYTE = 6;   // unsigned 8 bits
+constexpr uint32_t PT_GROUP = 7;  // unsigned 8 bits; also selects a child through PID_SELECT_CHILD
+constexpr uint32_t PT_WORD = 8;   // unsigned 16 bits
+constexpr uint32_t PT_DWORD = 9;  // unsigned 32 bits
+constexpr uint32_t PT_BOOL = 10;  // 32 bits, zero or non-zero
+constexpr uint32_t PT_DATETIME = 11;      // 8 bytes
+constexpr uint32_t PT_QWORD = 12;         // 8 bytes
+constexpr uint32_t PT_BLOCK16 = 13;       // 16 bytes
+constexpr uint32_t PT_UINT32_14 = 14;     // 32 bits
+constexpr uint32_t PT_UINT32_15 = 15;     // 32 bits
+constexpr uint32_t PT_ALIGNED64 = 16;     // 8 bytes
 constexpr uint32_t PT_ALIGNED64_17 = 17;  // 8 bytes, stored and read like PT_ALIGNED64
-constexpr uint32_t PT_STRING = 40;      // owned zero-terminated 8-bit string or NULL
-constexpr uint32_t PT_WSTRING = 41;     // owned zero-terminated 16-bit string or NULL
-constexpr uint32_t PT_BINARY = 42;      // 32-bit length and owned block
+constexpr uint32_t PT_STRING = 40;        // owned zero-terminated 8-bit string or NULL
+constexpr uint32_t PT_WSTRING = 41;       // owned zero-terminated 16-bit string or NULL
+constexpr uint32_t PT_BINARY = 42;        // 32-bit length and owned block
 
-constexpr PropId PID_ARRAY = 0x40000000u;         // array flag of an identifier
+constexpr PropId PID_ARRAY = 0x40000000u;          // array flag of an identifier
 constexpr PropId PID_COMPARED_BITS = 0x7FFFFFFFu;  // the bits every identifier comparison uses
-constexpr PropId PID_NODE_SELF = 0x09000001u;     // on every node; ends a node's properties in a stream
-constexpr PropId PID_SELECT_CHILD = 0x07000001u;  // path step: the child a PT_GROUP node's value selects
-constexpr PropId PID_OWN_VALUE = 0x01000000u;     // names a node's own property in DT_FindProp
-constexpr PropId ID_KEY_ROOT = 0x01080001u;       // child of a key tree's top node holding the key
+constexpr PropId PID_NODE_SELF =
+    0x09000001u;  // on every node; ends a node's properties in a stream
+constexpr PropId PID_SELECT_CHILD =
+    0x07000001u;  // path step: the child a PT_GROUP node's value selects
+constexpr PropId PID_OWN_VALUE = 0x01000000u;  // names a node's own property in DT_FindProp
+constexpr PropId ID_KEY_ROOT = 0x01080001u;    // child of a key tree's top node holding the key
 
 // Flag of DT_FirstChild and DT_Attach: work on the node's siblings rather than its children.
 constexpr uint32_t DT_SIBLINGS = 4;
 
 constexpr uint32_t DT_PropType(PropId id) { return (id >> 24) & 0x3Fu; }
 constexpr bool DT_IsArray(PropId id) { return (id & PID_ARRAY) != 0; }
-constexpr PropId DT_MakeId(uint32_t type, uint32_t number) { return ((type & 0x3Fu) << 24) | (number & 0xFFFFFFu); }
+constexpr PropId DT_MakeId(uint32_t type, uint32_t number)
+{
+    return ((type & 0x3Fu) << 24) | (number & 0xFFFFFFu);
+}
 
 int DT_SetAllocator(DT_AllocFn, DT_FreeFn);
 TreeNode* DT_FindNode(TreeNode* node, const PropId* path);
-TreeNode* DT_AddNode(TreeNode* parent, const PropId* path, PropId id, uintptr_t value, uint32_t len);
+TreeNode* DT_AddNode(
+    TreeNode* parent, const PropId* path, PropId id, uintptr_t value, uint32_t len);
 TreeNode* DT_Attach(TreeNode* parent, const PropId* path, TreeNode* node, uint32_t flags);
 TreeNode* DT_Detach(TreeNode* node, const PropId* path);
 int DT_Destroy(TreeNode* node, const PropId* path);

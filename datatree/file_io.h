@@ -49,26 +49,25 @@ constexpr uint32_t FIO_MAX_PATH = 260;
 
 struct FileIoTable {
     intptr_t (*FIO_Open)(const char* name, uint32_t access, uint32_t shareMode, void* security,
-                         uint32_t disposition, uint32_t flagsAndAttributes, intptr_t templateFile);
+        uint32_t disposition, uint32_t flagsAndAttributes, intptr_t templateFile);
     int (*FIO_Close)(intptr_t handle);
-    int (*FIO_Read)(intptr_t handle, void* buffer, uint32_t count, uint32_t* countRead,
-                    void* overlapped);
+    int (*FIO_Read)(
+        intptr_t handle, void* buffer, uint32_t count, uint32_t* countRead, void* overlapped);
     int (*FIO_Write)(intptr_t handle, const void* buffer, uint32_t count, uint32_t* countWritten,
-                     void* overlapped);
+        void* overlapped);
     uint32_t (*FIO_GetSize)(intptr_t handle, uint32_t* sizeHigh);
     uint32_t (*FIO_Seek)(intptr_t handle, int32_t distance, int32_t* distanceHigh, uint32_t origin);
     int (*FIO_SetEnd)(intptr_t handle);
     int (*FIO_GetDiskFreeSpace)(const char* rootPath, uint32_t* sectorsPerCluster,
-                                uint32_t* bytesPerSector, uint32_t* freeClusters,
-                                uint32_t* totalClusters);
-    uint32_t (*FIO_GetFullPathName)(const char* name, uint32_t bufferLength, char* buffer,
-                                    char** filePart);
+        uint32_t* bytesPerSector, uint32_t* freeClusters, uint32_t* totalClusters);
+    uint32_t (*FIO_GetFullPathName)(
+        const char* name, uint32_t bufferLength, char* buffer, char** filePart);
     int (*FIO_DeleteFile)(const char* name);
     uint32_t (*FIO_GetFileAttributes)(const char* name);
     int (*FIO_SetFileAttributes)(const char* name, uint32_t attributes);
     uint32_t (*FIO_GetTempPath)(uint32_t bufferLength, char* buffer);
-    uint32_t (*FIO_GetTempFileName)(const char* path, const char* prefix, uint32_t unique,
-                                    char* tempFileName);
+    uint32_t (*FIO_GetTempFileName)(
+        const char* path, const char* prefix, uint32_t unique, char* tempFileName);
 };
 
 // The process-wide table; all slots are NULL until DT_InstallFileIo.

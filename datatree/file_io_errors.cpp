@@ -26,12 +26,16 @@ constexpr Win32ErrorGroup kGroups[] = {
     {FE_TOO_MANY_FILES, {4}},
 };
 
-int CodeOfWin32Error(uint32_t win32Error) {
-    if (win32Error == 0) return FE_OK;
+int CodeOfWin32Error(uint32_t win32Error)
+{
+    if (win32Error == 0)
+        return FE_OK;
     for (const Win32ErrorGroup& group : kGroups)
         for (uint32_t e : group.errors) {
-            if (e == 0) break;
-            if (e == win32Error) return group.code;
+            if (e == 0)
+                break;
+            if (e == win32Error)
+                return group.code;
         }
     return FE_OTHER;
 }
@@ -42,59 +46,109 @@ int FIO_GetLastError() { return g_lastError; }
 
 void FIO_SetLastError(int code) { g_lastError = code; }
 
-int FIO_MapError(uint32_t win32Error) {
+int FIO_MapError(uint32_t win32Error)
+{
     g_lastError = CodeOfWin32Error(win32Error);
     return g_lastError;
 }
 
-uint32_t FIO_Win32ErrorFromErrno(int err) {
+uint32_t FIO_Win32ErrorFromErrno(int err)
+{
     switch (err) {
-        case 0: return 0;
-        case ENOENT: return 2;                    // ERROR_FILE_NOT_FOUND
-        case ENOTDIR: return 3;                   // ERROR_PATH_NOT_FOUND
-        case EMFILE: case ENFILE: return 4;       // ERROR_TOO_MANY_OPEN_FILES
-        case EACCES: case EPERM:
-        case EISDIR: return 5;                    // ERROR_ACCESS_DENIED (as for a directory)
-        case EBADF: return 6;                     // ERROR_INVALID_HANDLE
-        case ENOMEM: return 8;                    // ERROR_NOT_ENOUGH_MEMORY
-        case EXDEV: return 17;                    // ERROR_NOT_SAME_DEVICE
-        case EROFS: return 19;                    // ERROR_WRITE_PROTECT
-        case ENXIO: case ENODEV:
-        case ENOMEDIUM: return 21;                // ERROR_NOT_READY
-        case EBUSY: case ETXTBSY: return 32;      // ERROR_SHARING_VIOLATION
-        case EAGAIN: return 33;                   // ERROR_LOCK_VIOLATION
-        case EOPNOTSUPP: return 50;               // ERROR_NOT_SUPPORTED
-        case ENETUNREACH: case EHOSTUNREACH:
-        case ENETDOWN: return 53;                 // ERROR_BAD_NETPATH
-        case ECONNRESET: case ESTALE: return 64;  // ERROR_NETNAME_DELETED
-        case EEXIST: return 80;                   // ERROR_FILE_EXISTS
-        case EINVAL: return 87;                   // ERROR_INVALID_PARAMETER
-        case ENOSPC: case EDQUOT: return 112;     // ERROR_DISK_FULL
-        case ESPIPE: return 132;                  // ERROR_SEEK_ON_DEVICE
-        case ENOTEMPTY: return 145;               // ERROR_DIR_NOT_EMPTY
-        case ENAMETOOLONG: return 206;            // ERROR_FILENAME_EXCED_RANGE
-        case EFBIG: case EOVERFLOW: return 223;   // ERROR_FILE_TOO_LARGE
-        case ETIMEDOUT: return 1460;              // ERROR_TIMEOUT
-        case EIO: return 1117;                    // ERROR_IO_DEVICE
-        case ELOOP: return 1921;                  // ERROR_CANT_RESOLVE_FILENAME
-        default: return 31;                       // ERROR_GEN_FAILURE
+    case 0:
+        return 0;
+    case ENOENT:
+        return 2;  // ERROR_FILE_NOT_FOUND
+    case ENOTDIR:
+        return 3;  // ERROR_PATH_NOT_FOUND
+    case EMFILE:
+    case ENFILE:
+        return 4;  // ERROR_TOO_MANY_OPEN_FILES
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return 5;  // ERROR_ACCESS_DENIED (as for a directory)
+    case EBADF:
+        return 6;  // ERROR_INVALID_HANDLE
+    case ENOMEM:
+        return 8;  // ERROR_NOT_ENOUGH_MEMORY
+    case EXDEV:
+        return 17;  // ERROR_NOT_SAME_DEVICE
+    case EROFS:
+        return 19;  // ERROR_WRITE_PROTECT
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return 21;  // ERROR_NOT_READY
+    case EBUSY:
+    case ETXTBSY:
+        return 32;  // ERROR_SHARING_VIOLATION
+    case EAGAIN:
+        return 33;  // ERROR_LOCK_VIOLATION
+    case EOPNOTSUPP:
+        return 50;  // ERROR_NOT_SUPPORTED
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+        return 53;  // ERROR_BAD_NETPATH
+    case ECONNRESET:
+    case ESTALE:
+        return 64;  // ERROR_NETNAME_DELETED
+    case EEXIST:
+        return 80;  // ERROR_FILE_EXISTS
+    case EINVAL:
+        return 87;  // ERROR_INVALID_PARAMETER
+    case ENOSPC:
+    case EDQUOT:
+        return 112;  // ERROR_DISK_FULL
+    case ESPIPE:
+        return 132;  // ERROR_SEEK_ON_DEVICE
+    case ENOTEMPTY:
+        return 145;  // ERROR_DIR_NOT_EMPTY
+    case ENAMETOOLONG:
+        return 206;  // ERROR_FILENAME_EXCED_RANGE
+    case EFBIG:
+    case EOVERFLOW:
+        return 223;  // ERROR_FILE_TOO_LARGE
+    case ETIMEDOUT:
+        return 1460;  // ERROR_TIMEOUT
+    case EIO:
+        return 1117;  // ERROR_IO_DEVICE
+    case ELOOP:
+        return 1921;  // ERROR_CANT_RESOLVE_FILENAME
+    default:
+        return 31;  // ERROR_GEN_FAILURE
     }
 }
 
-const char* FIO_ErrorText(int code) {
+const char* FIO_ErrorText(int code)
+{
     switch (code) {
-        case FE_OK: return "no error";
-        case FE_NO_MEMORY: return "out of memory";
-        case FE_DISK_FULL: return "disk full";
-        case FE_BAD_SEEK: return "position out of range";
-        case FE_EOF: return "end of file";
-        case FE_NOT_FOUND: return "file not found";
-        case FE_BAD_NAME: return "bad path or name";
-        case FE_SHARING: return "sharing violation";
-        case FE_ACCESS: return "access denied";
-        case FE_DEVICE: return "device or media failure";
-        case FE_NETWORK: return "network failure or unsupported request";
-        case FE_TOO_MANY_FILES: return "too many open files";
-        default: return "file system failure";
+    case FE_OK:
+        return "no error";
+    case FE_NO_MEMORY:
+        return "out of memory";
+    case FE_DISK_FULL:
+        return "disk full";
+    case FE_BAD_SEEK:
+        return "position out of range";
+    case FE_EOF:
+        return "end of file";
+    case FE_NOT_FOUND:
+        return "file not found";
+    case FE_BAD_NAME:
+        return "bad path or name";
+    case FE_SHARING:
+        return "sharing violation";
+    case FE_ACCESS:
+        return "access denied";
+    case FE_DEVICE:
+        return "device or media failure";
+    case FE_NETWORK:
+        return "network failure or unsupported request";
+    case FE_TOO_MANY_FILES:
+        return "too many open files";
+    default:
+        return "file system failure";
     }
 }

@@ -12,7 +12,7 @@
 
 // Layer ids of the in-band layer headers.
 enum : uint16_t {
-    LAYER_HEADER = 0,    // ends the chain: the rest of the level is the tree stream
+    LAYER_HEADER = 0,  // ends the chain: the rest of the level is the tree stream
     LAYER_LZ = 1,
     LAYER_CHECKED = 2,
     LAYER_HEADER_3 = 3,  // ends the chain like LAYER_HEADER
@@ -58,17 +58,17 @@ struct LayerInstance {
     const StreamLayer* kind;
     LayerChain* chain;
     LayerSource source;
-    uint32_t level;          // 1 for the outermost encoded level, used in failure reasons
-    LayerInstance* next;     // the chain's list of instances, newest first
+    uint32_t level;       // 1 for the outermost encoded level, used in failure reasons
+    LayerInstance* next;  // the chain's list of instances, newest first
 };
 
 struct LayerChain {
     DT_AllocFn allocate;
     DT_FreeFn release;
     LayerInstance* instances;
-    uint32_t depth;          // encoding layers made so far
+    uint32_t depth;  // encoding layers made so far
     bool failed;
-    char reason[256];        // the first failure, told where it was found
+    char reason[256];  // the first failure, told where it was found
 };
 
 void LayerChain_Init(LayerChain* chain, DT_AllocFn allocate, DT_FreeFn release);
@@ -85,7 +85,9 @@ void* Layer_Allocate(LayerChain* chain, size_t size, const char* what);
 
 // Reads from a source until count bytes came or the source's data ended.
 int Layer_ReadFully(LayerSource source, void* buffer, uint32_t count, uint32_t* delivered);
-inline int Layer_ReadSource(LayerInstance* instance, void* buffer, uint32_t count, uint32_t* delivered) {
+inline int Layer_ReadSource(
+    LayerInstance* instance, void* buffer, uint32_t count, uint32_t* delivered)
+{
     return Layer_ReadFully(instance->source, buffer, count, delivered);
 }
 
@@ -102,6 +104,7 @@ int Layer_ReadParameterBytes(LayerInstance* instance, uint8_t* parameters, uint3
 
 // Little-endian fields of layer headers and parameters.
 inline uint16_t Layer_Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t Layer_Le32(const uint8_t* p) {
+inline uint32_t Layer_Le32(const uint8_t* p)
+{
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }

@@ -5,7 +5,8 @@
 
 #include "datatree/layer.h"
 
-void LayerChain_Init(LayerChain* chain, DT_AllocFn allocate, DT_FreeFn release) {
+void LayerChain_Init(LayerChain* chain, DT_AllocFn allocate, DT_FreeFn release)
+{
     chain->allocate = allocate;
     chain->release = release;
     chain->instances = nullptr;
@@ -14,24 +15,28 @@ void LayerChain_Init(LayerChain* chain, DT_AllocFn allocate, DT_FreeFn release) 
     chain->reason[0] = '\0';
 }
 
-LayerInstance* LayerChain_Add(LayerChain* chain, const StreamLayer* kind, LayerSource source) {
+LayerInstance* LayerChain_Add(LayerChain* chain, const StreamLayer* kind, LayerSource source)
+{
     if (kind != &HeaderLayer && chain->depth >= LAYER_MAX_DEPTH) {
         Layer_Fail(chain, "wrapped file: more than %u stream layers", LAYER_MAX_DEPTH);
         return nullptr;
     }
     LayerInstance* instance = kind->create(chain);
-    if (!instance) return nullptr;
+    if (!instance)
+        return nullptr;
     instance->kind = kind;
     instance->chain = chain;
     instance->source = source;
-    if (kind != &HeaderLayer) ++chain->depth;
+    if (kind != &HeaderLayer)
+        ++chain->depth;
     instance->level = chain->depth;
     instance->next = chain->instances;
     chain->instances = instance;
     return instance;
 }
 
-void LayerChain_Release(LayerChain* chain) {
+void LayerChain_Release(LayerChain* chain)
+{
     while (LayerInstance* instance = chain->instances) {
         chain->instances = instance->next;
         instance->kind->destroy(instance);
@@ -39,8 +44,10 @@ void LayerChain_Release(LayerChain* chain) {
     chain->depth = 0;
 }
 
-int Layer_Fail(LayerChain* chain, const char* format, ...) {
-    if (chain->failed) return 0;
+int Layer_Fail(LayerChain* chain, const char* format, ...)
+{
+    if (chain->failed)
+        return 0;
     chain->failed = true;
     va_list arguments;
     va_start(arguments, format);
@@ -49,30 +56,37 @@ int Layer_Fail(LayerChain* chain, const char* format, ...) {
     return 0;
 }
 
-void* Layer_Allocate(LayerChain* chain, size_t size, const char* what) {
+void* Layer_Allocate(LayerChain* chain, size_t size, const char* what)
+{
     void* block = chain->allocate(size);
-    if (!block) Layer_Fail(chain, "out of memory for %s (%zu bytes)", what, size);
+    if (!block)
+        Layer_Fail(chain, "out of memory for %s (%zu bytes)", what, size);
     return block;
 }
 
-int Layer_ReadFully(LayerSource source, void* buffer, uint32_t count, uint32_t* delivered) {
+int Layer_ReadFully(LayerSource source, void* buffer, uint32_t count, uint32_t* delivered)
+{
     *delivered = 0;
     while (*delivered < count) {
         uint32_t got = 0;
         if (!source.read(static_cast<uint8_t*>(buffer) + *delivered, count - *delivered, &got,
-                         source.context))
+                source.context))
             return 0;
-        if (got == 0) break;
+        if (got == 0)
+            break;
         *delivered += got;
     }
     return 1;
 }
 
-int Layer_ReadParameterBytes(LayerInstance* instance, uint8_t* parameters, uint32_t size) {
+int Layer_ReadParameterBytes(LayerInstance* instance, uint8_t* parameters, uint32_t size)
+{
     uint32_t got = 0;
-    if (!Layer_ReadSource(instance, parameters, size, &got)) return 0;
+    if (!Layer_ReadSource(instance, parameters, size, &got))
+        return 0;
     if (got < size)
-        return Layer_Fail(instance->chain, "%s layer (level %u): parameters cut short (%u of %u bytes)",
-                          instance->kind->name, instance->level, got, size);
+        return Layer_Fail(instance->chain,
+            "%s layer (level %u): parameters cut short (%u of %u bytes)", instance->kind->name,
+            instance->level, got, size);
     return 1;
 }

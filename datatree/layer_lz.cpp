@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint32_t kInputChunk = 16384;
-constexpr uint32_t kTokenMax = 8;        // input bytes one token can take, a control word included
+constexpr uint32_t kTokenMax = 8;  // input bytes one token can take, a control word included
 constexpr uint32_t kMaxMatch = 256;
 constexpr uint32_t kHistory = LAYER_LZ_MAX_DISTANCE;
 constexpr uint32_t kStage = 32768;
@@ -21,48 +21,57 @@ constexpr uint32_t kControlMarker = 0x10000;  // above the bits of a fresh contr
 
 struct LzState {
     LayerInstance base;
-    uint32_t window;      // W: how far back a match may reach
+    uint32_t window;  // W: how far back a match may reach
     uint16_t reserved;
-    uint8_t* input;       // kInputChunk + kTokenMax bytes
+    uint8_t* input;  // kInputChunk + kTokenMax bytes
     uint32_t inputPos;
     uint32_t inputEnd;
-    uint64_t inputBase;   // offset of input[0] in the LZ data
+    uint64_t inputBase;  // offset of input[0] in the LZ data
     bool sourceEnded;
-    uint32_t control;     // untaken control bits above a marker bit; 0 before the first word
-    uint8_t* output;      // kept history, then decoded bytes not yet delivered
+    uint32_t control;  // untaken control bits above a marker bit; 0 before the first word
+    uint8_t* output;   // kept history, then decoded bytes not yet delivered
     uint32_t outputEnd;
     uint32_t outputRead;
     uint64_t outputBase;  // offset of output[0] in the decoded data
     bool ended;
 };
 
-LayerInstance* Create(LayerChain* chain) {
+LayerInstance* Create(LayerChain* chain)
+{
     auto* state = static_cast<LzState*>(Layer_Allocate(chain, sizeof(LzState), "the LZ layer"));
-    if (!state) return nullptr;
+    if (!state)
+        return nullptr;
     std::memset(state, 0, sizeof *state);
     state->window = kHistory;
-    state->input = static_cast<uint8_t*>(Layer_Allocate(chain, kInputChunk + kTokenMax, "LZ input"));
-    state->output = static_cast<uint8_t*>(Layer_Allocate(chain, kDecodeLimit + kMaxMatch, "LZ output"));
+    state->input =
+        static_cast<uint8_t*>(Layer_Allocate(chain, kInputChunk + kTokenMax, "LZ input"));
+    state->output =
+        static_cast<uint8_t*>(Layer_Allocate(chain, kDecodeLimit + kMaxMatch, "LZ output"));
     if (!state->input || !state->output) {
-        if (state->input) chain->release(state->input);
-        if (state->output) chain->release(state->output);
+        if (state->input)
+            chain->release(state->input);
+        if (state->output)
+            chain->release(state->output);
         chain->release(state);
         return nullptr;
     }
     return &state->base;
 }
 
-void Destroy(LayerInstance* instance) {
+void Destroy(LayerInstance* instance)
+{
     auto* state = reinterpret_cast<LzState*>(instance);
     instance->chain->release(state->input);
     instance->chain->release(state->output);
     instance->chain->release(state);
 }
 
-int ReadParameters(LayerInstance* instance) {
+int ReadParameters(LayerInstance* instance)
+{
     auto* state = reinterpret_cast<LzState*>(instance);
     uint8_t parameters[6];
-    if (!Layer_ReadParameterBytes(instance, parameters, sizeof parameters)) return 0;
+    if (!Layer_ReadParameterBytes(instance, parameters, sizeof parameters))
+        return 0;
     state->window = Layer_Le32(parameters);
     state->reserved = Layer_Le16(parameters + 4);
     return 1;
@@ -70,7 +79,8 @@ int ReadParameters(LayerInstance* instance) {
 
 // Keeps the unread input and tops it up with whole chunks from the source until a token fits
 // or the source has nothing more.
-int Refill(LzState* state) {
+int Refill(LzState* state)
+{
     const uint32_t tail = state->inputEnd - state->inputPos;
     std::memmove(state->input, state->input + state->inputPos, tail);
     state->inputBase += state->inputPos;
@@ -78,8 +88,8 @@ int Refill(LzState* state) {
     state->inputEnd = tail;
     while (state->inputEnd < kTokenMax && !state->sourceEnded) {
         uint32_t got = 0;
-        if (!state->base.source.read(state->input + state->inputEnd, kInputChunk, &got,
-                                     state->base.source.context))
+        if (!state->base.source.read(
+                state->input + state->inputEnd, kInputChunk, &got, state->base.source.context))
             return 0;
         state->sourceEnded = got == 0;
         state->inputEnd += got;
@@ -88,33 +98,41 @@ int Refill(LzState* state) {
 }
 
 // Copies a match one byte after another in effect, so that it may overlap its own output.
-inline void CopyMatch(uint8_t* to, uint32_t distance, uint32_t count) {
+inline void CopyMatch(uint8_t* to, uint32_t distance, uint32_t count)
+{
     const uint8_t* from = to - distance;
     if (distance >= 8) {
-        for (uint32_t k = 0; k < count; k += 8) std::memcpy(to + k, from + k, 8);
+        for (uint32_t k = 0; k < count; k += 8)
+            std::memcpy(to + k, from + k, 8);
     } else if (distance == 1) {
         std::memset(to, *from, count);
     } else {
-        for (uint32_t k = 0; k < count; ++k) to[k] = from[k];
+        for (uint32_t k = 0; k < count; ++k)
+            to[k] = from[k];
     }
 }
 
-int MatchOutOfReach(const LzState* state, uint64_t inputOffset, uint32_t distance, uint64_t available) {
+int MatchOutOfReach(
+    const LzState* state, uint64_t inputOffset, uint32_t distance, uint64_t available)
+{
     if (distance > state->window)
         return Layer_Fail(state->base.chain,
-                          "LZ layer (level %u) at input offset %llu: match %u bytes back is beyond the window of %u bytes",
-                          state->base.level, static_cast<unsigned long long>(inputOffset), distance, state->window);
+            "LZ layer (level %u) at input offset %llu: match %u bytes back is beyond the window of "
+            "%u bytes",
+            state->base.level, static_cast<unsigned long long>(inputOffset), distance,
+            state->window);
     return Layer_Fail(state->base.chain,
-                      "LZ layer (level %u) at input offset %llu: match %u bytes back reaches before the start of the data (%llu bytes decoded)",
-                      state->base.level, static_cast<unsigned long long>(inputOffset), distance,
-                      static_cast<unsigned long long>(available));
+        "LZ layer (level %u) at input offset %llu: match %u bytes back reaches before the start of "
+        "the data (%llu bytes decoded)",
+        state->base.level, static_cast<unsigned long long>(inputOffset), distance,
+        static_cast<unsigned long long>(available));
 }
 
 // Decodes tokens until the output reaches target or the data ends. Unchecked runs need
 // kTokenMax input bytes per token; checked runs take the last bytes of an ended source, where
 // a token cut short ends the data.
-template <bool kChecked>
-int DecodeTokens(LzState* state, uint32_t target) {
+template <bool kChecked> int DecodeTokens(LzState* state, uint32_t target)
+{
     uint8_t* const out = state->output;
     const uint8_t* const in = state->input;
     const uint32_t end = state->inputEnd;
@@ -125,20 +143,22 @@ int DecodeTokens(LzState* state, uint32_t target) {
     uint32_t control = state->control;
     int result = 1;
 
-#define LZ_TAKE_BYTE(value)                           \
-    do {                                              \
-        if (kChecked && i >= end) goto exhausted;     \
-        (value) = in[i++];                            \
+#define LZ_TAKE_BYTE(value)                                                                        \
+    do {                                                                                           \
+        if (kChecked && i >= end)                                                                  \
+            goto exhausted;                                                                        \
+        (value) = in[i++];                                                                         \
     } while (0)
-#define LZ_TAKE_BIT(bit)                                                \
-    do {                                                                \
-        (bit) = control & 1;                                            \
-        control >>= 1;                                                  \
-        if (control == 1) {                                             \
-            if (kChecked && end - i < 2) goto exhausted;                \
-            control = kControlMarker | in[i] | uint32_t{in[i + 1]} << 8; \
-            i += 2;                                                     \
-        }                                                               \
+#define LZ_TAKE_BIT(bit)                                                                           \
+    do {                                                                                           \
+        (bit) = control & 1;                                                                       \
+        control >>= 1;                                                                             \
+        if (control == 1) {                                                                        \
+            if (kChecked && end - i < 2)                                                           \
+                goto exhausted;                                                                    \
+            control = kControlMarker | in[i] | uint32_t{in[i + 1]} << 8;                           \
+            i += 2;                                                                                \
+        }                                                                                          \
     } while (0)
 
     while (o < target && (kChecked || end - i >= kTokenMax)) {
@@ -168,7 +188,8 @@ int DecodeTokens(LzState* state, uint32_t target) {
                     state->ended = true;
                     break;
                 }
-                if (extra == 1) continue;
+                if (extra == 1)
+                    continue;
                 count = extra + 1;
             }
         } else {
@@ -180,7 +201,8 @@ int DecodeTokens(LzState* state, uint32_t target) {
             distance = 256 - x;
         }
         if (distance > window || distance > outputBase + o) {
-            result = MatchOutOfReach(state, state->inputBase + tokenStart, distance, outputBase + o);
+            result =
+                MatchOutOfReach(state, state->inputBase + tokenStart, distance, outputBase + o);
             break;
         }
         CopyMatch(out + o, distance, count);
@@ -198,9 +220,11 @@ int DecodeTokens(LzState* state, uint32_t target) {
     return result;
 }
 
-int Decode(LzState* state, uint32_t target) {
+int Decode(LzState* state, uint32_t target)
+{
     if (state->control == 0) {
-        if (state->inputEnd - state->inputPos < 2 && !Refill(state)) return 0;
+        if (state->inputEnd - state->inputPos < 2 && !Refill(state))
+            return 0;
         if (state->inputEnd - state->inputPos < 2) {
             state->ended = true;
             return 1;
@@ -209,15 +233,18 @@ int Decode(LzState* state, uint32_t target) {
         state->inputPos += 2;
     }
     while (!state->ended && state->outputEnd < target) {
-        if (state->inputEnd - state->inputPos < kTokenMax && !state->sourceEnded && !Refill(state)) return 0;
+        if (state->inputEnd - state->inputPos < kTokenMax && !state->sourceEnded && !Refill(state))
+            return 0;
         const bool whole = state->inputEnd - state->inputPos >= kTokenMax;
-        if (!(whole ? DecodeTokens<false>(state, target) : DecodeTokens<true>(state, target))) return 0;
+        if (!(whole ? DecodeTokens<false>(state, target) : DecodeTokens<true>(state, target)))
+            return 0;
     }
     return 1;
 }
 
 // Drops all but the history that matches may still reach.
-void Slide(LzState* state) {
+void Slide(LzState* state)
+{
     const uint32_t keep = std::min(state->outputEnd, kHistory);
     const uint32_t drop = state->outputEnd - keep;
     std::memmove(state->output, state->output + drop, keep);
@@ -226,10 +253,12 @@ void Slide(LzState* state) {
     state->outputRead = keep;
 }
 
-int Read(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {
+int Read(void* buffer, uint32_t capacity, uint32_t* delivered, void* context)
+{
     auto* state = static_cast<LzState*>(context);
     *delivered = 0;
-    if (!buffer) return 1;
+    if (!buffer)
+        return 1;
     auto* to = static_cast<uint8_t*>(buffer);
     while (*delivered < capacity) {
         const uint32_t pending = state->outputEnd - state->outputRead;
@@ -240,10 +269,13 @@ int Read(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {
             *delivered += take;
             continue;
         }
-        if (state->ended) break;
-        if (state->outputEnd > kDecodeLimit - kSlideRoom) Slide(state);
+        if (state->ended)
+            break;
+        if (state->outputEnd > kDecodeLimit - kSlideRoom)
+            Slide(state);
         const uint32_t wanted = std::min(capacity - *delivered, kDecodeLimit - state->outputEnd);
-        if (!Decode(state, state->outputEnd + wanted)) return 0;
+        if (!Decode(state, state->outputEnd + wanted))
+            return 0;
     }
     return 1;
 }

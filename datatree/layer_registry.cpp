@@ -3,13 +3,17 @@
 
 namespace {
 
-constexpr const StreamLayer* kKinds[] = {&HeaderLayer, &LzLayer, &CheckedBlockLayer, &ScrambleLayer};
+constexpr const StreamLayer* kKinds[] = {
+    &HeaderLayer, &LzLayer, &CheckedBlockLayer, &ScrambleLayer};
 
 }  // namespace
 
-const StreamLayer* Layer_FindKind(uint16_t id) {
-    if (id == LAYER_HEADER_3) return &HeaderLayer;
+const StreamLayer* Layer_FindKind(uint16_t id)
+{
+    if (id == LAYER_HEADER_3)
+        return &HeaderLayer;
     for (const StreamLayer* kind : kKinds)
-        if (kind->id == id) return kind;
+        if (kind->id == id)
+            return kind;
     return nullptr;
 }

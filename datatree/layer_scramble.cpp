@@ -13,7 +13,8 @@ namespace {
 
 constexpr uint16_t kKeyStart = 0x6D2E;
 
-constexpr uint16_t Step(uint16_t key) {
+constexpr uint16_t Step(uint16_t key)
+{
     return static_cast<uint16_t>((key >> 1) | (((key ^ (key >> 1)) & 1) << 15));
 }
 
@@ -22,9 +23,11 @@ constexpr uint16_t Step(uint16_t key) {
 constexpr uint32_t kPeriodBytes = 510;
 constexpr uint32_t kTableBytes = 8 * kPeriodBytes;
 
-constexpr bool StartRecursAfterPeriod() {
+constexpr bool StartRecursAfterPeriod()
+{
     uint16_t key = kKeyStart;
-    for (uint32_t i = 0; i < kPeriodBytes / 2; ++i) key = Step(key);
+    for (uint32_t i = 0; i < kPeriodBytes / 2; ++i)
+        key = Step(key);
     return key == kKeyStart;
 }
 static_assert(StartRecursAfterPeriod());
@@ -47,25 +50,32 @@ struct ScrambleState {
     bool highBytePending;  // the last read ended on that low byte without stepping the register
 };
 
-LayerInstance* Create(LayerChain* chain) {
-    auto* state = static_cast<ScrambleState*>(Layer_Allocate(chain, sizeof(ScrambleState), "the scramble layer"));
-    if (!state) return nullptr;
+LayerInstance* Create(LayerChain* chain)
+{
+    auto* state = static_cast<ScrambleState*>(
+        Layer_Allocate(chain, sizeof(ScrambleState), "the scramble layer"));
+    if (!state)
+        return nullptr;
     std::memset(state, 0, sizeof *state);
     return &state->base;
 }
 
 void Destroy(LayerInstance* instance) { instance->chain->release(instance); }
 
-int ReadParameters(LayerInstance* instance) {
+int ReadParameters(LayerInstance* instance)
+{
     auto* state = reinterpret_cast<ScrambleState*>(instance);
     uint8_t parameters[2];
-    if (!Layer_ReadParameterBytes(instance, parameters, sizeof parameters)) return 0;
+    if (!Layer_ReadParameterBytes(instance, parameters, sizeof parameters))
+        return 0;
     state->reserved = Layer_Le16(parameters);
     return 1;
 }
 
-void Descramble(ScrambleState* state, uint8_t* data, uint32_t count) {
-    if (count == 0) return;
+void Descramble(ScrambleState* state, uint8_t* data, uint32_t count)
+{
+    if (count == 0)
+        return;
     if (state->highBytePending) {
         *data++ ^= kKeystream[state->offset + 1];
         --count;
@@ -75,7 +85,8 @@ void Descramble(ScrambleState* state, uint8_t* data, uint32_t count) {
     for (uint32_t left = count; left > 0;) {
         const uint32_t run = std::min(left, kTableBytes - offset);
         const uint8_t* key = kKeystream.data() + offset;
-        for (uint32_t i = 0; i < run; ++i) data[i] ^= key[i];
+        for (uint32_t i = 0; i < run; ++i)
+            data[i] ^= key[i];
         data += run;
         left -= run;
         offset = (offset + run) % kPeriodBytes;
@@ -88,15 +99,19 @@ void Descramble(ScrambleState* state, uint8_t* data, uint32_t count) {
     state->offset = offset;
 }
 
-int Read(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {
+int Read(void* buffer, uint32_t capacity, uint32_t* delivered, void* context)
+{
     auto* state = static_cast<ScrambleState*>(context);
     *delivered = 0;
-    if (!buffer) return 1;
-    if (!state->base.source.read(buffer, capacity, delivered, state->base.source.context)) return 0;
+    if (!buffer)
+        return 1;
+    if (!state->base.source.read(buffer, capacity, delivered, state->base.source.context))
+        return 0;
     Descramble(state, static_cast<uint8_t*>(buffer), *delivered);
     return 1;
 }
 
 }  // namespace
 
-const StreamLayer ScrambleLayer = {LAYER_SCRAMBLE, "scramble", Create, ReadParameters, Read, Destroy};
+const StreamLayer ScrambleLayer = {
+    LAYER_SCRAMBLE, "scramble", Create, ReadParameters, Read, Destroy};

@@ -23,49 +23,62 @@ struct RawFile {
     unsigned long long offset;
 };
 
-int ReadRawFile(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {
+int ReadRawFile(void* buffer, uint32_t capacity, uint32_t* delivered, void* context)
+{
     auto* file = static_cast<RawFile*>(context);
     *delivered = 0;
-    if (!buffer) return 1;
+    if (!buffer)
+        return 1;
     if (!g_FileIo.FIO_Read(file->handle, buffer, capacity, delivered, nullptr))
         return Layer_Fail(file->chain, "file read failed at offset %llu: %s", file->offset,
-                          FIO_ErrorText(FIO_GetLastError()));
+            FIO_ErrorText(FIO_GetLastError()));
     file->offset += *delivered;
     return 1;
 }
 
 // "ZNsw", a 16-bit label length and the label, which means nothing to the loader.
-int ReadPrefix(RawFile* file) {
+int ReadPrefix(RawFile* file)
+{
     const LayerSource raw{ReadRawFile, file};
     uint8_t prefix[6];
     uint32_t got = 0;
-    if (!Layer_ReadFully(raw, prefix, sizeof prefix, &got)) return 0;
+    if (!Layer_ReadFully(raw, prefix, sizeof prefix, &got))
+        return 0;
     if (got >= sizeof LAYER_MAGIC && std::memcmp(prefix, LAYER_MAGIC, sizeof LAYER_MAGIC) != 0)
-        return Layer_Fail(file->chain, "not a wrapped tree file: magic %02X %02X %02X %02X, not \"ZNsw\"",
-                          prefix[0], prefix[1], prefix[2], prefix[3]);
+        return Layer_Fail(file->chain,
+            "not a wrapped tree file: magic %02X %02X %02X %02X, not \"ZNsw\"", prefix[0],
+            prefix[1], prefix[2], prefix[3]);
     if (got < sizeof prefix)
-        return Layer_Fail(file->chain, "not a wrapped tree file: prefix cut short (%u of 6 bytes)", got);
+        return Layer_Fail(
+            file->chain, "not a wrapped tree file: prefix cut short (%u of 6 bytes)", got);
     uint32_t label = Layer_Le16(prefix + 4);
     uint8_t skipped[256];
     while (label > 0) {
         const uint32_t piece = label < sizeof skipped ? label : sizeof skipped;
-        if (!Layer_ReadFully(raw, skipped, piece, &got)) return 0;
+        if (!Layer_ReadFully(raw, skipped, piece, &got))
+            return 0;
         if (got < piece)
-            return Layer_Fail(file->chain, "wrapped file: label of %u bytes cut short", Layer_Le16(prefix + 4));
+            return Layer_Fail(
+                file->chain, "wrapped file: label of %u bytes cut short", Layer_Le16(prefix + 4));
         label -= piece;
     }
     return 1;
 }
 
-TreeNode* ReadTree(RawFile* file) {
+TreeNode* ReadTree(RawFile* file)
+{
     LayerChain* chain = file->chain;
-    if (!ReadPrefix(file)) return nullptr;
+    if (!ReadPrefix(file))
+        return nullptr;
     LayerInstance* header = LayerChain_Add(chain, &HeaderLayer, LayerSource{ReadRawFile, file});
-    if (!header || !HeaderLayer.readParameters(header)) return nullptr;
+    if (!header || !HeaderLayer.readParameters(header))
+        return nullptr;
     const uint32_t size = g_FileIo.FIO_GetSize(file->handle, nullptr);
-    const uint32_t workSize = size == FIO_FAILURE || size >= kWorkBufferSize ? kWorkBufferSize : size;
+    const uint32_t workSize =
+        size == FIO_FAILURE || size >= kWorkBufferSize ? kWorkBufferSize : size;
     void* work = Layer_Allocate(chain, workSize, "the tree reader's work buffer");
-    if (!work) return nullptr;
+    if (!work)
+        return nullptr;
     TreeSource source{};
     // The header layer passes every read through to the innermost level.
     source.read = HeaderLayer.read;
@@ -74,28 +87,35 @@ TreeNode* ReadTree(RawFile* file) {
     TreeNode* root = DT_DeserializeEx(&source, work, workSize, nullptr, &treeError);
     chain->release(work);
     // A layer's failure, recorded first, wins over the tree reader's view of it.
-    if (!root) Layer_Fail(chain, "%s", treeError.reason);
+    if (!root)
+        Layer_Fail(chain, "%s", treeError.reason);
     return root;
 }
 
-int Load(const char* name, TreeNode** tree, LayerChain* chain) {
-    if (!g_loadAllocate) return Layer_Fail(chain, "no loader allocator installed");
-    if (!tree) return Layer_Fail(chain, "no place for the tree given");
-    if (!g_FileIo.FIO_Open) return Layer_Fail(chain, "the file I/O table is not installed");
+int Load(const char* name, TreeNode** tree, LayerChain* chain)
+{
+    if (!g_loadAllocate)
+        return Layer_Fail(chain, "no loader allocator installed");
+    if (!tree)
+        return Layer_Fail(chain, "no place for the tree given");
+    if (!g_FileIo.FIO_Open)
+        return Layer_Fail(chain, "the file I/O table is not installed");
     const intptr_t handle = g_FileIo.FIO_Open(name, FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
-                                              FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
+        FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
     if (handle == FIO_INVALID_HANDLE)
         return Layer_Fail(chain, "cannot open the file: %s", FIO_ErrorText(FIO_GetLastError()));
     RawFile file{handle, chain, 0};
     TreeNode* root = ReadTree(&file);
     g_FileIo.FIO_Close(handle);
     LayerChain_Release(chain);
-    if (!root) return 0;
+    if (!root)
+        return 0;
     if (*tree) {
         if (!DT_Attach(*tree, nullptr, root, 0)) {
             const PropId id = DT_GetNodeId(root, nullptr);
             DT_Destroy(root, nullptr);
-            return Layer_Fail(chain, "the given tree already has a child with the loaded root's id %08X", id);
+            return Layer_Fail(
+                chain, "the given tree already has a child with the loaded root's id %08X", id);
         }
         return 1;
     }
@@ -105,20 +125,25 @@ int Load(const char* name, TreeNode** tree, LayerChain* chain) {
 
 }  // namespace
 
-int DT_SetLoadAllocator(DT_AllocFn allocate, DT_FreeFn release) {
-    if (!allocate || !release) return 0;
-    if (g_loadAllocate && (g_loadAllocate != allocate || g_loadFree != release)) return 0;
+int DT_SetLoadAllocator(DT_AllocFn allocate, DT_FreeFn release)
+{
+    if (!allocate || !release)
+        return 0;
+    if (g_loadAllocate && (g_loadAllocate != allocate || g_loadFree != release))
+        return 0;
     g_loadAllocate = allocate;
     g_loadFree = release;
     return DT_SetAllocator(allocate, release);
 }
 
-int DT_LoadFileEx(const char* name, TreeNode** tree, DT_LoadError* error) {
+int DT_LoadFileEx(const char* name, TreeNode** tree, DT_LoadError* error)
+{
     LayerChain chain;
     LayerChain_Init(&chain, g_loadAllocate, g_loadFree);
     const int loaded = Load(name, tree, &chain);
     LayerChain_Release(&chain);
-    if (error) std::snprintf(error->reason, sizeof error->reason, "%s", loaded ? "" : chain.reason);
+    if (error)
+        std::snprintf(error->reason, sizeof error->reason, "%s", loaded ? "" : chain.reason);
     return loaded;
 }
 

@@ -30,38 +30,55 @@ int StoreErrno() { return FIO_MapError(FIO_Win32ErrorFromErrno(errno)); }
 bool HasWriteAccess(const MappedFile* file) { return (file->mode & kModeWrite) != 0; }
 
 // Writes to a network file system go straight through, as the Windows form did for remote drives.
-bool IsRemoteFileSystem(int descriptor) {
+bool IsRemoteFileSystem(int descriptor)
+{
     struct statfs info;
-    if (fstatfs(descriptor, &info) != 0) return false;
+    if (fstatfs(descriptor, &info) != 0)
+        return false;
     switch (static_cast<uint32_t>(info.f_type)) {
-        case 0x6969u:      // NFS
-        case 0x517Bu:      // SMB
-        case 0xFF534D42u:  // CIFS
-        case 0xFE534D42u:  // SMB2
-            return true;
-        default:
-            return false;
+    case 0x6969u:      // NFS
+    case 0x517Bu:      // SMB
+    case 0xFF534D42u:  // CIFS
+    case 0xFE534D42u:  // SMB2
+        return true;
+    default:
+        return false;
     }
 }
 
-int OpenFlags(uint32_t disposition, bool write, bool writeThrough, int* flags) {
+int OpenFlags(uint32_t disposition, bool write, bool writeThrough, int* flags)
+{
     *flags = (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | (writeThrough ? O_DSYNC : 0);
     switch (disposition) {
-        case FIO_CREATE_NEW: *flags |= O_CREAT | O_EXCL; return FE_OK;
-        case FIO_CREATE_ALWAYS: *flags |= O_CREAT | O_TRUNC; return FE_OK;
-        case FIO_OPEN_EXISTING: return FE_OK;
-        case FIO_OPEN_ALWAYS: *flags |= O_CREAT; return FE_OK;
-        case FIO_TRUNCATE_EXISTING: *flags |= O_TRUNC; return FE_OK;
-        default: return FIO_MapError(kErrorInvalidParameter);
+    case FIO_CREATE_NEW:
+        *flags |= O_CREAT | O_EXCL;
+        return FE_OK;
+    case FIO_CREATE_ALWAYS:
+        *flags |= O_CREAT | O_TRUNC;
+        return FE_OK;
+    case FIO_OPEN_EXISTING:
+        return FE_OK;
+    case FIO_OPEN_ALWAYS:
+        *flags |= O_CREAT;
+        return FE_OK;
+    case FIO_TRUNCATE_EXISTING:
+        *flags |= O_TRUNC;
+        return FE_OK;
+    default:
+        return FIO_MapError(kErrorInvalidParameter);
     }
 }
 
-int UnmapView(MappedFile* file) {
-    if (!file->view) return FE_OK;
+int UnmapView(MappedFile* file)
+{
+    if (!file->view)
+        return FE_OK;
     int code = FE_OK;
-    if (file->writeThrough && HasWriteAccess(file) && msync(file->view, file->viewLength, MS_SYNC) != 0)
+    if (file->writeThrough && HasWriteAccess(file) &&
+        msync(file->view, file->viewLength, MS_SYNC) != 0)
         code = StoreErrno();
-    if (munmap(file->view, file->viewLength) != 0) code = StoreErrno();
+    if (munmap(file->view, file->viewLength) != 0)
+        code = StoreErrno();
     file->view = nullptr;
     file->viewLength = 0;
     return code;
@@ -69,38 +86,46 @@ int UnmapView(MappedFile* file) {
 
 // Maps the view that holds the position. A write view is always a whole view size; a read view
 // ends with the file.
-int MoveView(MappedFile* file) {
+int MoveView(MappedFile* file)
+{
     const uint32_t offset = file->position - file->position % file->viewSize;
-    if (file->view && offset == file->viewOffset) return FE_OK;
-    if (int code = UnmapView(file)) return code;
+    if (file->view && offset == file->viewOffset)
+        return FE_OK;
+    if (int code = UnmapView(file))
+        return code;
     file->viewOffset = offset;
     const bool write = HasWriteAccess(file);
     const uint32_t length =
         write ? file->viewSize : std::min<uint32_t>(file->viewSize, file->size - offset);
-    if (length == 0) return FE_OK;
+    if (length == 0)
+        return FE_OK;
     // A read view is filled in one call rather than page by page as the copies touch it.
     const int populate = write ? 0 : MAP_POPULATE;
-    void* view = mmap(nullptr, length, write ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED | populate,
-                      static_cast<int>(file->handle), offset);
-    if (view == MAP_FAILED) return StoreErrno();
+    void* view = mmap(nullptr, length, write ? PROT_READ | PROT_WRITE : PROT_READ,
+        MAP_SHARED | populate, static_cast<int>(file->handle), offset);
+    if (view == MAP_FAILED)
+        return StoreErrno();
     file->view = static_cast<uint8_t*>(view);
     file->viewLength = length;
     return FE_OK;
 }
 
-bool PositionInView(const MappedFile* file) {
+bool PositionInView(const MappedFile* file)
+{
     return file->view && file->position >= file->viewOffset &&
-           file->position - file->viewOffset < file->viewLength;
+        file->position - file->viewOffset < file->viewLength;
 }
 
 // Moves count bytes between the file at the position and the caller's buffer, view by view.
 // A failure leaves the position after the last piece that was completed.
 template <bool kWrite>
-int Transfer(MappedFile* file, uint8_t* buffer, uint32_t count, uint32_t* done) {
+int Transfer(MappedFile* file, uint8_t* buffer, uint32_t count, uint32_t* done)
+{
     *done = 0;
     while (*done < count) {
         if (!PositionInView(file)) {
-            if (int code = MoveView(file)) return code;
+            if (int code = MoveView(file))
+                return code;
         }
         const uint32_t inView = file->viewOffset + file->viewLength - file->position;
         const uint32_t piece = std::min(count - *done, inView);
@@ -113,13 +138,15 @@ int Transfer(MappedFile* file, uint8_t* buffer, uint32_t count, uint32_t* done) 
         }
         *done += piece;
         file->position += piece;
-        if (kWrite) file->size = std::max(file->size, file->position);
+        if (kWrite)
+            file->size = std::max(file->size, file->position);
     }
     return FE_OK;
 }
 
 // Opens the descriptor and maps the first view; on failure the caller closes the descriptor.
-int OpenAndMap(MappedFile* file, uint32_t disposition, uint32_t flags) {
+int OpenAndMap(MappedFile* file, uint32_t disposition, uint32_t flags)
+{
     char baseName[FIO_MAX_PATH];
     if (Path_GetBaseName(file->name, baseName, sizeof baseName) == FE_OK &&
         Path_IsReservedDevice(baseName)) {
@@ -129,32 +156,40 @@ int OpenAndMap(MappedFile* file, uint32_t disposition, uint32_t flags) {
     const bool write = HasWriteAccess(file);
     file->writeThrough = (flags & FIO_FLAG_WRITE_THROUGH) != 0;
     int openFlags = 0;
-    if (int code = OpenFlags(disposition, write, file->writeThrough, &openFlags)) return code;
+    if (int code = OpenFlags(disposition, write, file->writeThrough, &openFlags))
+        return code;
     // O_NONBLOCK keeps a FIFO or a device from blocking the open; only regular files are kept.
     const int descriptor = open(file->name, openFlags, 0666);
-    if (descriptor < 0) return StoreErrno();
+    if (descriptor < 0)
+        return StoreErrno();
     file->handle = descriptor;
     struct stat info;
-    if (fstat(descriptor, &info) != 0) return StoreErrno();
-    if (S_ISDIR(info.st_mode)) return FIO_MapError(kErrorAccessDenied);
-    if (!S_ISREG(info.st_mode)) return FIO_MapError(kErrorBadFileType);
+    if (fstat(descriptor, &info) != 0)
+        return StoreErrno();
+    if (S_ISDIR(info.st_mode))
+        return FIO_MapError(kErrorAccessDenied);
+    if (!S_ISREG(info.st_mode))
+        return FIO_MapError(kErrorBadFileType);
     if (info.st_size > static_cast<off_t>(UINT32_MAX)) {
         errno = EFBIG;
         return StoreErrno();
     }
     if (write && !file->writeThrough && IsRemoteFileSystem(descriptor)) {
         file->writeThrough = true;
-        if (fcntl(descriptor, F_SETFL, openFlags | O_DSYNC) != 0) return StoreErrno();
+        if (fcntl(descriptor, F_SETFL, openFlags | O_DSYNC) != 0)
+            return StoreErrno();
     }
     file->size = static_cast<uint32_t>(info.st_size);
     // A mapping of nothing cannot be made: an empty file cannot be read through a view.
-    if (!write && file->size == 0) return FIO_MapError(kErrorMappingEmptyFile);
+    if (!write && file->size == 0)
+        return FIO_MapError(kErrorMappingEmptyFile);
     return MoveView(file);
 }
 
 }  // namespace
 
-void MappedFile_Init(MappedFile* file) {
+void MappedFile_Init(MappedFile* file)
+{
     file->handle = -1;
     file->mode = 0;
     file->position = 0;
@@ -167,14 +202,17 @@ void MappedFile_Init(MappedFile* file) {
     file->name = nullptr;
 }
 
-int MappedFile_Open(MappedFile* file, const char* name, uint32_t access, uint32_t disposition,
-                    uint32_t flags) {
+int MappedFile_Open(
+    MappedFile* file, const char* name, uint32_t access, uint32_t disposition, uint32_t flags)
+{
     FIO_SetLastError(FE_OK);
     MappedFile_Init(file);
     file->mode = access >> 28;
-    if (!name) return FIO_MapError(123);  // ERROR_INVALID_NAME
+    if (!name)
+        return FIO_MapError(123);  // ERROR_INVALID_NAME
     file->name = Str_DuplicateTrimmed(name);
-    if (!file->name) return FIO_MapError(8);  // ERROR_NOT_ENOUGH_MEMORY
+    if (!file->name)
+        return FIO_MapError(8);  // ERROR_NOT_ENOUGH_MEMORY
     const int code = OpenAndMap(file, disposition, flags);
     if (code != FE_OK && file->handle >= 0) {
         // Nothing of a failed attempt stays open.
@@ -186,13 +224,16 @@ int MappedFile_Open(MappedFile* file, const char* name, uint32_t access, uint32_
     return code;
 }
 
-int MappedFile_Close(MappedFile* file) {
+int MappedFile_Close(MappedFile* file)
+{
     FIO_SetLastError(FE_OK);
     UnmapView(file);
     if (file->handle >= 0) {
         const int descriptor = static_cast<int>(file->handle);
-        if (HasWriteAccess(file) && ftruncate(descriptor, file->size) != 0) StoreErrno();
-        if (close(descriptor) != 0) StoreErrno();
+        if (HasWriteAccess(file) && ftruncate(descriptor, file->size) != 0)
+            StoreErrno();
+        if (close(descriptor) != 0)
+            StoreErrno();
         file->handle = -1;
     }
     std::free(file->name);
@@ -200,16 +241,20 @@ int MappedFile_Close(MappedFile* file) {
     return FIO_GetLastError();
 }
 
-int MappedFile_Read(MappedFile* file, void* buffer, uint32_t count, uint32_t* countRead) {
+int MappedFile_Read(MappedFile* file, void* buffer, uint32_t count, uint32_t* countRead)
+{
     FIO_SetLastError(FE_OK);
     uint32_t done = 0;
     const uint32_t available = file->position < file->size ? file->size - file->position : 0;
-    const int code = Transfer<false>(file, static_cast<uint8_t*>(buffer), std::min(count, available), &done);
-    if (countRead) *countRead = done;
+    const int code =
+        Transfer<false>(file, static_cast<uint8_t*>(buffer), std::min(count, available), &done);
+    if (countRead)
+        *countRead = done;
     return code;
 }
 
-int MappedFile_Write(MappedFile* file, const void* buffer, uint32_t count, uint32_t* countWritten) {
+int MappedFile_Write(MappedFile* file, const void* buffer, uint32_t count, uint32_t* countWritten)
+{
     FIO_SetLastError(FE_OK);
     uint32_t done = 0;
     int code = FE_OK;
@@ -218,23 +263,33 @@ int MappedFile_Write(MappedFile* file, const void* buffer, uint32_t count, uint3
     } else if (count > UINT32_MAX - file->position) {
         code = FIO_MapError(112);  // ERROR_DISK_FULL: no room in a 32-bit file
     } else if (file->position + count > file->size &&
-               ftruncate(static_cast<int>(file->handle), file->position + count) != 0) {
+        ftruncate(static_cast<int>(file->handle), file->position + count) != 0) {
         code = StoreErrno();
     } else {
         code = Transfer<true>(file, static_cast<uint8_t*>(const_cast<void*>(buffer)), count, &done);
     }
-    if (countWritten) *countWritten = done;
+    if (countWritten)
+        *countWritten = done;
     return code;
 }
 
-int MappedFile_Seek(MappedFile* file, int64_t distance, uint32_t origin, uint32_t* newPosition) {
+int MappedFile_Seek(MappedFile* file, int64_t distance, uint32_t origin, uint32_t* newPosition)
+{
     FIO_SetLastError(FE_OK);
     int64_t target = 0;
     switch (origin) {
-        case 0: target = distance; break;
-        case 1: target = int64_t{file->position} + distance; break;
-        case 2: target = int64_t{file->size} + distance; break;
-        default: FIO_SetLastError(FE_BAD_SEEK); return FE_BAD_SEEK;
+    case 0:
+        target = distance;
+        break;
+    case 1:
+        target = int64_t{file->position} + distance;
+        break;
+    case 2:
+        target = int64_t{file->size} + distance;
+        break;
+    default:
+        FIO_SetLastError(FE_BAD_SEEK);
+        return FE_BAD_SEEK;
     }
     target = std::max<int64_t>(target, 0);
     if (target > UINT32_MAX || (!HasWriteAccess(file) && target > int64_t{file->size})) {
@@ -242,15 +297,20 @@ int MappedFile_Seek(MappedFile* file, int64_t distance, uint32_t origin, uint32_
         return FE_BAD_SEEK;
     }
     file->position = static_cast<uint32_t>(target);
-    if (newPosition) *newPosition = file->position;
+    if (newPosition)
+        *newPosition = file->position;
     return FE_OK;
 }
 
-int MappedFile_Truncate(MappedFile* file, uint32_t length) {
+int MappedFile_Truncate(MappedFile* file, uint32_t length)
+{
     FIO_SetLastError(FE_OK);
-    if (!HasWriteAccess(file)) return FIO_MapError(kErrorAccessDenied);
-    if (int code = UnmapView(file)) return code;
-    if (ftruncate(static_cast<int>(file->handle), length) != 0) return StoreErrno();
+    if (!HasWriteAccess(file))
+        return FIO_MapError(kErrorAccessDenied);
+    if (int code = UnmapView(file))
+        return code;
+    if (ftruncate(static_cast<int>(file->handle), length) != 0)
+        return StoreErrno();
     file->size = length;
     file->position = std::min(file->position, length);
     return MoveView(file);

@@ -17,13 +17,17 @@ thread_local sigjmp_buf* t_activeGuard = nullptr;
 struct sigaction g_previousAction;
 std::once_flag g_installOnce;
 
-void OnBusError(int signal, siginfo_t* info, void* context) {
-    if (sigjmp_buf* guard = t_activeGuard) siglongjmp(*guard, 1);
+void OnBusError(int signal, siginfo_t* info, void* context)
+{
+    if (sigjmp_buf* guard = t_activeGuard)
+        siglongjmp(*guard, 1);
     if (g_previousAction.sa_flags & SA_SIGINFO) {
-        if (g_previousAction.sa_sigaction) g_previousAction.sa_sigaction(signal, info, context);
+        if (g_previousAction.sa_sigaction)
+            g_previousAction.sa_sigaction(signal, info, context);
         return;
     }
-    if (g_previousAction.sa_handler == SIG_IGN) return;
+    if (g_previousAction.sa_handler == SIG_IGN)
+        return;
     if (g_previousAction.sa_handler == SIG_DFL) {
         // Returning re-runs the faulting access, which now ends the process as it would have.
         ::signal(SIGBUS, SIG_DFL);
@@ -32,7 +36,8 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
     g_previousAction.sa_handler(signal);
 }
 
-void InstallHandler() {
+void InstallHandler()
+{
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = OnBusError;
@@ -44,19 +49,31 @@ void InstallHandler() {
 }
 
 // Copies of exactly 1, 2, 4 or 8 bytes are single moves.
-void Copy(void* destination, const void* source, size_t count) {
+void Copy(void* destination, const void* source, size_t count)
+{
     switch (count) {
-        case 1: std::memcpy(destination, source, 1); break;
-        case 2: std::memcpy(destination, source, 2); break;
-        case 4: std::memcpy(destination, source, 4); break;
-        case 8: std::memcpy(destination, source, 8); break;
-        default: std::memcpy(destination, source, count); break;
+    case 1:
+        std::memcpy(destination, source, 1);
+        break;
+    case 2:
+        std::memcpy(destination, source, 2);
+        break;
+    case 4:
+        std::memcpy(destination, source, 4);
+        break;
+    case 8:
+        std::memcpy(destination, source, 8);
+        break;
+    default:
+        std::memcpy(destination, source, count);
+        break;
     }
 }
 
 }  // namespace
 
-int MappedFile_GuardedCopy(void* destination, const void* source, size_t count) {
+int MappedFile_GuardedCopy(void* destination, const void* source, size_t count)
+{
     std::call_once(g_installOnce, InstallHandler);
     sigjmp_buf guard;
     sigjmp_buf* const outer = t_activeGuard;

@@ -11,8 +11,7 @@ unsigned char* ElementAt(const ArrayValue* array, uint32_t index)
     return static_cast<unsigned char*>(array->data) + size_t(index) * array->elementSize;
 }
 
-template <typename T>
-T& ElementAs(const ArrayValue* array, uint32_t index)
+template <typename T> T& ElementAs(const ArrayValue* array, uint32_t index)
 {
     return *reinterpret_cast<T*>(ElementAt(array, index));
 }
@@ -22,7 +21,8 @@ unsigned char* OpenGap(ArrayValue* array, uint32_t index, uint32_t n)
 {
     index = std::min(index, array->count);
     unsigned char* at = ElementAt(array, index);
-    std::memmove(at + size_t(n) * array->elementSize, at, size_t(array->count - index) * array->elementSize);
+    std::memmove(
+        at + size_t(n) * array->elementSize, at, size_t(array->count - index) * array->elementSize);
     array->count += n;
     return at;
 }
@@ -50,8 +50,7 @@ bool Reallocate(ArrayValue* array, uint64_t capacity)
 
 // Copies texts of Char one after another, each with its terminator, keeping reserve bytes of
 // buffer free after every terminator; a text that does not fit is cut and ends the copy.
-template <typename Char>
-uint32_t GetTexts(const ArrayValue* array, void* buffer, uint32_t len)
+template <typename Char> uint32_t GetTexts(const ArrayValue* array, void* buffer, uint32_t len)
 {
     constexpr uint32_t unit = sizeof(Char);
     uint64_t total = 0;
@@ -184,10 +183,14 @@ uint32_t GetArrayValue(const TreeProp* prop, void* buffer, uint32_t len)
     const ArrayValue* array = ArrayOf(prop);
     const uint32_t type = DT_PropType(prop->id);
     switch (type) {
-    case PT_STRING: return GetTexts<char>(array, buffer, len);
-    case PT_WSTRING: return GetTexts<char16_t>(array, buffer, len);
-    case PT_BINARY: return GetBinaries(array, buffer, len);
-    default: break;
+    case PT_STRING:
+        return GetTexts<char>(array, buffer, len);
+    case PT_WSTRING:
+        return GetTexts<char16_t>(array, buffer, len);
+    case PT_BINARY:
+        return GetBinaries(array, buffer, len);
+    default:
+        break;
     }
     if (type < PT_CHAR || type > PT_ALIGNED64_17)
         return 0;
@@ -242,13 +245,15 @@ uint32_t DT_GetItem(const TreeProp* prop, uint32_t index, void* buffer, uint32_t
             std::memcpy(buffer, element.data, n);
         return n;
     }
-    default: break;
+    default:
+        break;
     }
     if (type < PT_CHAR || type > PT_ALIGNED64_17)
         return 0;
     const uint32_t rest = array->count - index;
     if (!buffer)
-        return static_cast<uint32_t>(std::min<uint64_t>(uint64_t(rest) * array->elementSize, UINT32_MAX));
+        return static_cast<uint32_t>(
+            std::min<uint64_t>(uint64_t(rest) * array->elementSize, UINT32_MAX));
     const uint32_t n = std::min(rest, len / array->elementSize);
     if (n)
         std::memcpy(buffer, ElementAt(array, index), size_t(n) * array->elementSize);
@@ -262,10 +267,14 @@ uint32_t DT_InsertItems(TreeProp* prop, uint32_t index, const void* data, uint32
     ArrayValue* array = ArrayOf(prop);
     const uint32_t type = DT_PropType(prop->id);
     switch (type) {
-    case PT_STRING: return InsertText(array, index, static_cast<const char*>(data), len);
-    case PT_WSTRING: return InsertText(array, index, static_cast<const char16_t*>(data), len);
-    case PT_BINARY: return InsertBinary(array, index, data, len);
-    default: break;
+    case PT_STRING:
+        return InsertText(array, index, static_cast<const char*>(data), len);
+    case PT_WSTRING:
+        return InsertText(array, index, static_cast<const char16_t*>(data), len);
+    case PT_BINARY:
+        return InsertBinary(array, index, data, len);
+    default:
+        break;
     }
     if (type < PT_CHAR || type > PT_ALIGNED64_17)
         return 0;

@@ -7,15 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
-BlockReader::BlockReader(void* buffer, uint32_t size, int (*read)(void*, uint32_t, uint32_t*, void*), void* context)
-    : buffer_(static_cast<unsigned char*>(buffer)),
-      capacity_(size),
-      dataEnd_(size),
+BlockReader::BlockReader(
+    void* buffer, uint32_t size, int (*read)(void*, uint32_t, uint32_t*, void*), void* context)
+    : buffer_(static_cast<unsigned char*>(buffer)), capacity_(size), dataEnd_(size),
       // With a callback the buffer counts as used up, so the first read fills it.
-      offset_(read ? size : 0),
-      crc_(CRC32_PRESET),
-      read_(read),
-      context_(context),
+      offset_(read ? size : 0), crc_(CRC32_PRESET), read_(read), context_(context),
       pendingFrom_(offset_)
 {
 }
@@ -81,9 +77,11 @@ bool BlockReader::CheckBlock(uint32_t kept)
     unsigned char word[4];
     if (Fetch(word, 4, false) < 4)
         return false;
-    const uint32_t stored = uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
+    const uint32_t stored = uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 |
+        uint32_t(word[3]) << 24;
     if (stored != kept) {
-        Fail({.kind = BlockFailure::CheckWordDiffers, .at = at, .stored = stored, .computed = kept});
+        Fail(
+            {.kind = BlockFailure::CheckWordDiffers, .at = at, .stored = stored, .computed = kept});
         return false;
     }
     crc_ = CRC32_PRESET;
@@ -130,7 +128,9 @@ uint32_t BlockReader::Fetch(unsigned char* destination, uint32_t n, bool counted
                     return 0;
                 }
                 if (delivered > capacity_) {
-                    Fail({.kind = BlockFailure::SourceOverran, .at = total_, .delivered = delivered});
+                    Fail({.kind = BlockFailure::SourceOverran,
+                        .at = total_,
+                        .delivered = delivered});
                     return 0;
                 }
                 dataEnd_ = delivered;

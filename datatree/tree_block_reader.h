@@ -9,7 +9,8 @@
 struct BlockFailure {
     enum Kind { None, Ended, SourceFailed, SourceOverran, CheckWordDiffers };
     Kind kind = None;
-    uint64_t at = 0;           // stream offset of the end of the data, of the failed refill, or of the check word
+    uint64_t at =
+        0;  // stream offset of the end of the data, of the failed refill, or of the check word
     bool inCheckWord = false;  // Ended: the data ended inside a check word
     uint32_t stored = 0;       // CheckWordDiffers: the word in the stream
     uint32_t computed = 0;     // CheckWordDiffers: the register over the block
@@ -19,7 +20,8 @@ struct BlockFailure {
 class BlockReader {
 public:
     // Memory form when read is NULL (buffer holds the whole stream), else callback form.
-    BlockReader(void* buffer, uint32_t size, int (*read)(void*, uint32_t, uint32_t*, void*), void* context);
+    BlockReader(
+        void* buffer, uint32_t size, int (*read)(void*, uint32_t, uint32_t*, void*), void* context);
 
     // Reads exactly n bytes, verifying every check word met on the way; false on a short read,
     // a callback failure or a check word that differs from the register.

@@ -30,8 +30,10 @@ uint64_t NextRandom(uint64_t* state)
 Tabulation MakeTables()
 {
     int onStack = 0;
-    uint64_t state = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                     reinterpret_cast<uintptr_t>(&onStack) ^ (uint64_t(reinterpret_cast<uintptr_t>(&MakeTables)) << 17);
+    uint64_t state =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        reinterpret_cast<uintptr_t>(&onStack) ^
+        (uint64_t(reinterpret_cast<uintptr_t>(&MakeTables)) << 17);
     Tabulation tables;
     for (auto& table : tables.byByte)
         for (uint32_t& word : table)
@@ -42,8 +44,8 @@ Tabulation MakeTables()
 uint32_t Hash(PropId id)
 {
     static const Tabulation tables = MakeTables();
-    return tables.byByte[0][id & 0xFF] ^ tables.byByte[1][(id >> 8) & 0xFF] ^ tables.byByte[2][(id >> 16) & 0xFF] ^
-           tables.byByte[3][id >> 24];
+    return tables.byByte[0][id & 0xFF] ^ tables.byByte[1][(id >> 8) & 0xFF] ^
+        tables.byByte[2][(id >> 16) & 0xFF] ^ tables.byByte[3][id >> 24];
 }
 
 PropId IdOf(const TreeNode* node) { return node->own.id; }
@@ -54,8 +56,7 @@ PropId IdOf(const PropEntry* entry) { return entry->prop.id; }
 IdIndex::Outcome IdIndex::Add(const TreeNode* first, PropId id) { return AddTo(first, id); }
 IdIndex::Outcome IdIndex::Add(const PropEntry* first, PropId id) { return AddTo(first, id); }
 
-template <typename Entry>
-IdIndex::Outcome IdIndex::AddTo(const Entry* first, PropId id)
+template <typename Entry> IdIndex::Outcome IdIndex::AddTo(const Entry* first, PropId id)
 {
     if (capacity == 0 && entries < kScanLimit) {
         for (const Entry* entry = first; entry; entry = entry->next)

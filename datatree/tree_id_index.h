@@ -28,8 +28,7 @@ struct IdIndex {
     uint32_t entries = 0;   // entries admitted to the list
 
 private:
-    template <typename Entry>
-    Outcome AddTo(const Entry* first, PropId id);
+    template <typename Entry> Outcome AddTo(const Entry* first, PropId id);
     bool Insert(PropId id);
     bool Resize(uint32_t newCapacity);
 };

@@ -75,8 +75,9 @@ TreeNode* DT_FindNode(TreeNode* node, const PropId* path)
         const PropId step = *path & PID_COMPARED_BITS;
         if (step == PID_SELECT_CHILD) {
             const PropId own = node->own.id;
-            node = DT_PropType(own) == PT_GROUP && !DT_IsArray(own) ? NthChild(node, *ValueSlot(&node->own))
-                                                                  : node->firstChild;
+            node = DT_PropType(own) == PT_GROUP && !DT_IsArray(own)
+                ? NthChild(node, *ValueSlot(&node->own))
+                : node->firstChild;
         } else {
             node = FindChild(node, step);
         }
@@ -138,7 +139,8 @@ TreeNode* DT_Attach(TreeNode* parent, const PropId* path, TreeNode* node, uint32
     }
     const bool asSibling = (flags & DT_SIBLINGS) != 0;
     TreeNode* newParent = asSibling ? parent->parent : parent;
-    TreeNode* chain = asSibling ? (parent->parent ? parent->parent->firstChild : parent) : parent->firstChild;
+    TreeNode* chain =
+        asSibling ? (parent->parent ? parent->parent->firstChild : parent) : parent->firstChild;
     for (TreeNode* n = chain; n; n = n->next)
         if (SameId(n->own.id, node->own.id))
             return nullptr;

@@ -8,8 +8,7 @@ namespace {
 
 // Stores a text of len characters, terminator included, reusing the present buffer when it has
 // exactly that size. Returns len, or 0 when no buffer could be had.
-template <typename Char>
-uint32_t SetText(TreeProp* prop, const Char* text, uint32_t len)
+template <typename Char> uint32_t SetText(TreeProp* prop, const Char* text, uint32_t len)
 {
     Char*& stored = TextOf<Char>(prop);
     if (!text) {
@@ -57,7 +56,8 @@ uint32_t SetScalar(TreeProp* prop, uint32_t width, uintptr_t value, uint32_t len
     unsigned char* slot = ValueSlot(prop);
     if (width <= 4) {
         // Values up to 32 bits travel in the argument itself; the slot word keeps the low bytes.
-        const uint32_t word = width == 4 ? uint32_t(value) : uint32_t(value) & ((1u << (8 * width)) - 1);
+        const uint32_t word =
+            width == 4 ? uint32_t(value) : uint32_t(value) & ((1u << (8 * width)) - 1);
         std::memcpy(slot, &word, 4);
     } else if (value) {
         std::memcpy(slot, reinterpret_cast<const void*>(value), width);
@@ -69,8 +69,7 @@ uint32_t SetScalar(TreeProp* prop, uint32_t width, uintptr_t value, uint32_t len
 
 // Copies a text into buffer: the whole text when it fits, else as much as leaves room for the
 // terminator. Sizes are in bytes; unit is the character size.
-template <typename Char>
-uint32_t GetText(const TreeProp* prop, void* buffer, uint32_t len)
+template <typename Char> uint32_t GetText(const TreeProp* prop, void* buffer, uint32_t len)
 {
     const Char* text = TextOf<Char>(prop);
     const uint32_t unit = sizeof(Char);
@@ -116,9 +115,17 @@ void ReleaseValue(TreeProp* prop)
         return;
     }
     switch (DT_PropType(prop->id)) {
-    case PT_STRING: case PT_WSTRING: TreeFree(TextOf<char>(prop)); TextOf<char>(prop) = nullptr; break;
-    case PT_BINARY: TreeFree(BinaryOf(prop)->data); *BinaryOf(prop) = {}; break;
-    default: break;
+    case PT_STRING:
+    case PT_WSTRING:
+        TreeFree(TextOf<char>(prop));
+        TextOf<char>(prop) = nullptr;
+        break;
+    case PT_BINARY:
+        TreeFree(BinaryOf(prop)->data);
+        *BinaryOf(prop) = {};
+        break;
+    default:
+        break;
     }
 }
 
@@ -166,7 +173,10 @@ TreeProp* InsertProp(PropEntry** link, PropId id)
     return &entry->prop;
 }
 
-PropId DT_GetId(const TreeProp* prop) { return prop ? prop->id & PID_COMPARED_BITS : PID_OWN_VALUE; }
+PropId DT_GetId(const TreeProp* prop)
+{
+    return prop ? prop->id & PID_COMPARED_BITS : PID_OWN_VALUE;
+}
 
 uint32_t DT_SetValue(TreeProp* prop, uintptr_t value, uint32_t len)
 {
@@ -180,9 +190,12 @@ uint32_t DT_SetValue(TreeProp* prop, uintptr_t value, uint32_t len)
     }
     const uint32_t type = DT_PropType(prop->id);
     switch (type) {
-    case PT_STRING: return SetText(prop, reinterpret_cast<const char*>(value), len);
-    case PT_WSTRING: return SetText(prop, reinterpret_cast<const char16_t*>(value), len);
-    case PT_BINARY: return SetBinary(prop, reinterpret_cast<const void*>(value), len);
+    case PT_STRING:
+        return SetText(prop, reinterpret_cast<const char*>(value), len);
+    case PT_WSTRING:
+        return SetText(prop, reinterpret_cast<const char16_t*>(value), len);
+    case PT_BINARY:
+        return SetBinary(prop, reinterpret_cast<const void*>(value), len);
     default: {
         const uint32_t width = ScalarWidth(type);
         return width ? SetScalar(prop, width, value, len) : 0;
@@ -198,8 +211,10 @@ uint32_t DT_GetValue(const TreeProp* prop, void* buffer, uint32_t len)
         return GetArrayValue(prop, buffer, len);
     const uint32_t type = DT_PropType(prop->id);
     switch (type) {
-    case PT_STRING: return GetText<char>(prop, buffer, len);
-    case PT_WSTRING: return GetText<char16_t>(prop, buffer, len);
+    case PT_STRING:
+        return GetText<char>(prop, buffer, len);
+    case PT_WSTRING:
+        return GetText<char16_t>(prop, buffer, len);
     case PT_BINARY: {
         const BinaryValue* binary = BinaryOf(prop);
         if (!binary->data)

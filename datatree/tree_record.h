@@ -44,28 +44,52 @@ struct ArrayValue {
 };
 
 static_assert(sizeof(TreeProp) % 8 == 0 && sizeof(PropEntry) % 8 == 0 && sizeof(TreeNode) % 8 == 0,
-              "value slots follow the records and need pointer alignment");
+    "value slots follow the records and need pointer alignment");
 
-inline unsigned char* ValueSlot(TreeProp* prop) { return reinterpret_cast<unsigned char*>(prop + 1); }
-inline const unsigned char* ValueSlot(const TreeProp* prop) { return reinterpret_cast<const unsigned char*>(prop + 1); }
-inline ArrayValue* ArrayOf(TreeProp* prop) { return reinterpret_cast<ArrayValue*>(ValueSlot(prop)); }
-inline const ArrayValue* ArrayOf(const TreeProp* prop) { return reinterpret_cast<const ArrayValue*>(ValueSlot(prop)); }
-inline BinaryValue* BinaryOf(TreeProp* prop) { return reinterpret_cast<BinaryValue*>(ValueSlot(prop)); }
-inline const BinaryValue* BinaryOf(const TreeProp* prop) { return reinterpret_cast<const BinaryValue*>(ValueSlot(prop)); }
+inline unsigned char* ValueSlot(TreeProp* prop)
+{
+    return reinterpret_cast<unsigned char*>(prop + 1);
+}
+inline const unsigned char* ValueSlot(const TreeProp* prop)
+{
+    return reinterpret_cast<const unsigned char*>(prop + 1);
+}
+inline ArrayValue* ArrayOf(TreeProp* prop)
+{
+    return reinterpret_cast<ArrayValue*>(ValueSlot(prop));
+}
+inline const ArrayValue* ArrayOf(const TreeProp* prop)
+{
+    return reinterpret_cast<const ArrayValue*>(ValueSlot(prop));
+}
+inline BinaryValue* BinaryOf(TreeProp* prop)
+{
+    return reinterpret_cast<BinaryValue*>(ValueSlot(prop));
+}
+inline const BinaryValue* BinaryOf(const TreeProp* prop)
+{
+    return reinterpret_cast<const BinaryValue*>(ValueSlot(prop));
+}
 
-template <typename Char>
-Char*& TextOf(TreeProp* prop) { return *reinterpret_cast<Char**>(ValueSlot(prop)); }
-template <typename Char>
-const Char* TextOf(const TreeProp* prop) { return *reinterpret_cast<Char* const*>(ValueSlot(prop)); }
+template <typename Char> Char*& TextOf(TreeProp* prop)
+{
+    return *reinterpret_cast<Char**>(ValueSlot(prop));
+}
+template <typename Char> const Char* TextOf(const TreeProp* prop)
+{
+    return *reinterpret_cast<Char* const*>(ValueSlot(prop));
+}
 
 inline bool SameId(PropId a, PropId b) { return ((a ^ b) & PID_COMPARED_BITS) == 0; }
 
 // The node an operation works on: the start node, or where the path leads from it.
-inline TreeNode* Resolve(TreeNode* node, const PropId* path) { return path ? DT_FindNode(node, path) : node; }
+inline TreeNode* Resolve(TreeNode* node, const PropId* path)
+{
+    return path ? DT_FindNode(node, path) : node;
+}
 
 // Characters before the terminator; a NULL text has none.
-template <typename Char>
-size_t TextLength(const Char* text)
+template <typename Char> size_t TextLength(const Char* text)
 {
     size_t n = 0;
     if (text)
@@ -78,12 +102,29 @@ size_t TextLength(const Char* text)
 constexpr uint32_t ScalarWidth(uint32_t type)
 {
     switch (type) {
-    case PT_CHAR: case PT_BYTE: case PT_GROUP: return 1;
-    case PT_WCHAR: case PT_SHORT: case PT_WORD: return 2;
-    case PT_LONG: case PT_DWORD: case PT_BOOL: case PT_UINT32_14: case PT_UINT32_15: return 4;
-    case PT_DATETIME: case PT_QWORD: case PT_ALIGNED64: case PT_ALIGNED64_17: return 8;
-    case PT_BLOCK16: return 16;
-    default: return 0;
+    case PT_CHAR:
+    case PT_BYTE:
+    case PT_GROUP:
+        return 1;
+    case PT_WCHAR:
+    case PT_SHORT:
+    case PT_WORD:
+        return 2;
+    case PT_LONG:
+    case PT_DWORD:
+    case PT_BOOL:
+    case PT_UINT32_14:
+    case PT_UINT32_15:
+        return 4;
+    case PT_DATETIME:
+    case PT_QWORD:
+    case PT_ALIGNED64:
+    case PT_ALIGNED64_17:
+        return 8;
+    case PT_BLOCK16:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -91,9 +132,13 @@ constexpr uint32_t ScalarWidth(uint32_t type)
 constexpr uint32_t ElementSize(uint32_t type)
 {
     switch (type) {
-    case PT_STRING: case PT_WSTRING: return sizeof(void*);
-    case PT_BINARY: return sizeof(BinaryValue);
-    default: return ScalarWidth(type);
+    case PT_STRING:
+    case PT_WSTRING:
+        return sizeof(void*);
+    case PT_BINARY:
+        return sizeof(BinaryValue);
+    default:
+        return ScalarWidth(type);
     }
 }
 
@@ -104,9 +149,13 @@ constexpr size_t ValueSlotSize(PropId id)
         return sizeof(ArrayValue);
     const uint32_t type = DT_PropType(id);
     switch (type) {
-    case PT_STRING: case PT_WSTRING: return sizeof(void*);
-    case PT_BINARY: return sizeof(BinaryValue);
-    default: return ScalarWidth(type) < 4 && ScalarWidth(type) != 0 ? 4 : ScalarWidth(type);
+    case PT_STRING:
+    case PT_WSTRING:
+        return sizeof(void*);
+    case PT_BINARY:
+        return sizeof(BinaryValue);
+    default:
+        return ScalarWidth(type) < 4 && ScalarWidth(type) != 0 ? 4 : ScalarWidth(type);
     }
 }
 

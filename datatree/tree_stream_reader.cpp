@@ -15,7 +15,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-static_assert(std::endian::native == std::endian::little, "stream values are copied into the tree as they stand");
+static_assert(std::endian::native == std::endian::little,
+    "stream values are copied into the tree as they stand");
 
 namespace {
 
@@ -45,8 +46,8 @@ public:
         std::snprintf(error_->reason, sizeof error_->reason, "%s", kPrefix);
         va_list arguments;
         va_start(arguments, format);
-        std::vsnprintf(error_->reason + sizeof kPrefix - 1, sizeof error_->reason - (sizeof kPrefix - 1), format,
-                       arguments);
+        std::vsnprintf(error_->reason + sizeof kPrefix - 1,
+            sizeof error_->reason - (sizeof kPrefix - 1), format, arguments);
         va_end(arguments);
         return false;
     }
@@ -102,7 +103,7 @@ private:
 
 class TreeStreamReader {
 public:
-    TreeStreamReader(BlockReader& in, FailureReason& reason) : in_(in), reason_(reason) {}
+    TreeStreamReader(BlockReader& in, FailureReason& reason) : in_(in), reason_(reason) { }
     ~TreeStreamReader() { props_.Release(); }
 
     // Reads the header; the version found goes to source->version when there is a source.
@@ -119,11 +120,13 @@ private:
     bool ReadValue(TreeProp* prop);
     bool ReadArray(TreeProp* prop);
     bool ReadBits(ArrayValue* array);
-    template <typename Char>
-    bool ReadText(Char** text, bool mayBeMissing);
+    template <typename Char> bool ReadText(Char** text, bool mayBeMissing);
     bool ReadBinary(BinaryValue* binary);
 
-    bool Read(void* destination, uint32_t n) { return in_.ReadExact(destination, n) || ReadFailed(); }
+    bool Read(void* destination, uint32_t n)
+    {
+        return in_.ReadExact(destination, n) || ReadFailed();
+    }
     bool ReadU16(uint16_t* v) { return Read(v, 2); }
     bool ReadU32(uint32_t* v) { return Read(v, 4); }
 
@@ -131,7 +134,10 @@ private:
     bool ReadFailed();
     bool InvalidType(PropId id);
     bool Admitted(IdIndex::Outcome outcome, const char* what, PropId id);
-    bool OutOfMemory() { return reason_.Set("out of memory in the record at offset %llu", recordAt_); }
+    bool OutOfMemory()
+    {
+        return reason_.Set("out of memory in the record at offset %llu", recordAt_);
+    }
 
     BlockReader& in_;
     FailureReason& reason_;
@@ -148,35 +154,41 @@ bool TreeStreamReader::ReadFailed()
     const unsigned long long at = failure.at;
     switch (failure.kind) {
     case BlockFailure::CheckWordDiffers:
-        return reason_.Set("check word at stream offset %llu differs (stored 0x%08X, computed 0x%08X)", at,
-                           failure.stored, failure.computed);
+        return reason_.Set(
+            "check word at stream offset %llu differs (stored 0x%08X, computed 0x%08X)", at,
+            failure.stored, failure.computed);
     case BlockFailure::SourceFailed:
         return reason_.Set("the source failed to deliver data after %llu bytes", at);
     case BlockFailure::SourceOverran:
-        return reason_.Set("the source delivered %u bytes into a work buffer of %u after %llu bytes",
-                           failure.delivered, in_.Capacity(), at);
+        return reason_.Set(
+            "the source delivered %u bytes into a work buffer of %u after %llu bytes",
+            failure.delivered, in_.Capacity(), at);
     default:
         if (failure.inCheckWord)
             return reason_.Set("the data ends after %llu bytes, where a check word belongs", at);
         if (!inRecord_)
             return reason_.Set("the data ends after %llu bytes, inside the header", at);
-        return reason_.Set("the data ends after %llu bytes, inside the record at offset %llu", at, recordAt_);
+        return reason_.Set(
+            "the data ends after %llu bytes, inside the record at offset %llu", at, recordAt_);
     }
 }
 
 bool TreeStreamReader::InvalidType(PropId id)
 {
-    return reason_.Set("record at offset %llu: invalid value type %u (identifier 0x%08X)", recordAt_,
-                       DT_PropType(id), id);
+    return reason_.Set("record at offset %llu: invalid value type %u (identifier 0x%08X)",
+        recordAt_, DT_PropType(id), id);
 }
 
 bool TreeStreamReader::Admitted(IdIndex::Outcome outcome, const char* what, PropId id)
 {
     switch (outcome) {
-    case IdIndex::Added: return true;
+    case IdIndex::Added:
+        return true;
     case IdIndex::Repeated:
-        return reason_.Set("record at offset %llu: %s identifier 0x%08X repeated", recordAt_, what, id);
-    case IdIndex::OutOfMemory: return OutOfMemory();
+        return reason_.Set(
+            "record at offset %llu: %s identifier 0x%08X repeated", recordAt_, what, id);
+    case IdIndex::OutOfMemory:
+        return OutOfMemory();
     }
     return false;
 }
@@ -219,7 +231,8 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
         if (flags & kHasChildren) {
             // Nodes of the new list sit at level Size() + 2, counting the root as level 1.
             if (levels.Size() + 2 > DT_MAX_DEPTH)
-                return reason_.Set("record at offset %llu: nested deeper than %u levels", recordAt_, DT_MAX_DEPTH);
+                return reason_.Set(
+                    "record at offset %llu: nested deeper than %u levels", recordAt_, DT_MAX_DEPTH);
             if (!levels.Push(node))
                 return OutOfMemory();
             if (!ReadRecord(&levels.Top(), &node, &flags))
@@ -238,8 +251,9 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
             }
             uint8_t next = 0;
             if (!in_.Peek(&next))
-                return reason_.Set("the data ends after %llu bytes, before a sibling list is closed by 0xFF",
-                                   static_cast<unsigned long long>(in_.Consumed()));
+                return reason_.Set(
+                    "the data ends after %llu bytes, before a sibling list is closed by 0xFF",
+                    static_cast<unsigned long long>(in_.Consumed()));
             if (next == kEndOfSiblings) {
                 if (!Read(&next, 1))
                     return false;
@@ -300,8 +314,9 @@ bool TreeStreamReader::ReadProperties(TreeNode* node)
         if (id == PID_NODE_SELF)
             return true;
         if (id == 0 || id == PID_OWN_VALUE)
-            return reason_.Set("record at offset %llu: property identifier 0x%08X names the node's own value",
-                               recordAt_, id);
+            return reason_.Set(
+                "record at offset %llu: property identifier 0x%08X names the node's own value",
+                recordAt_, id);
         if (!IsCreatableId(id))
             return InvalidType(id);
         if (!Admitted(props_.Add(node->props, id), "property", id))
@@ -321,11 +336,16 @@ bool TreeStreamReader::ReadValue(TreeProp* prop)
         return ReadArray(prop);
     const uint32_t type = DT_PropType(prop->id);
     switch (type) {
-    case PT_VOID: return true;
-    case PT_BOOL: return Read(ValueSlot(prop), 1);  // one byte, the low byte of the value
-    case PT_STRING: return ReadText(&TextOf<char>(prop), true);
-    case PT_WSTRING: return ReadText(&TextOf<char16_t>(prop), true);
-    case PT_BINARY: return ReadBinary(BinaryOf(prop));
+    case PT_VOID:
+        return true;
+    case PT_BOOL:
+        return Read(ValueSlot(prop), 1);  // one byte, the low byte of the value
+    case PT_STRING:
+        return ReadText(&TextOf<char>(prop), true);
+    case PT_WSTRING:
+        return ReadText(&TextOf<char16_t>(prop), true);
+    case PT_BINARY:
+        return ReadBinary(BinaryOf(prop));
     default: {
         const uint32_t width = ScalarWidth(type);
         if (width == 0)
@@ -352,7 +372,8 @@ bool TreeStreamReader::ReadArray(TreeProp* prop)
     array->count = count;
     auto* elements = static_cast<unsigned char*>(array->data);
     switch (type) {
-    case PT_BOOL: return ReadBits(array);
+    case PT_BOOL:
+        return ReadBits(array);
     case PT_STRING:
         for (uint32_t i = 0; i < count; ++i)
             if (!ReadText(reinterpret_cast<char**>(elements) + i, false))
@@ -390,8 +411,7 @@ bool TreeStreamReader::ReadBits(ArrayValue* array)
 
 // A text of L bytes becomes L / sizeof(Char) characters and a terminator (a 16-bit text drops an
 // odd last byte). Outside arrays, L = 0xFFFF marks a missing text and *text stays NULL.
-template <typename Char>
-bool TreeStreamReader::ReadText(Char** text, bool mayBeMissing)
+template <typename Char> bool TreeStreamReader::ReadText(Char** text, bool mayBeMissing)
 {
     uint16_t length = 0;
     if (!ReadU16(&length))
@@ -423,7 +443,8 @@ bool TreeStreamReader::ReadBinary(BinaryValue* binary)
 
 }  // namespace
 
-TreeNode* DT_DeserializeEx(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed, DT_LoadError* error)
+TreeNode* DT_DeserializeEx(
+    TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed, DT_LoadError* error)
 {
     FailureReason reason(error);
     if (!buffer || size == 0) {

@@ -7,4 +7,5 @@
 
 // DT_Deserialize that also tells why it returned NULL: error (may be NULL) receives the first
 // failure found, starting "tree stream: ", and is empty after a success.
-TreeNode* DT_DeserializeEx(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed, DT_LoadError* error);
+TreeNode* DT_DeserializeEx(
+    TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed, DT_LoadError* error);

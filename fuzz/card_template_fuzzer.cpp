@@ -9,12 +9,15 @@
 #include "fuzz/qt_application.h"
 #include "present/card_template.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     EnsureQtApplication();
     std::optional<Profile> cardTemplate = LoadCardTemplate(WriteInputFile(data, size));
-    if (!cardTemplate) std::abort();  // a regular file is always read, whatever it holds
+    if (!cardTemplate)
+        std::abort();  // a regular file is always read, whatever it holds
     (void)RememberSeller(*cardTemplate);
-    if (TemplateLicenseOwner(*cardTemplate).size() > 259 * 4) std::abort();  // 259 characters of UTF-8
+    if (TemplateLicenseOwner(*cardTemplate).size() > 259 * 4)
+        std::abort();  // 259 characters of UTF-8
     const card::CardOffsets offsets = card::ReadCardOffsets(*cardTemplate);
     const card::CardRect defaultRect{10, 20, 300, 40};
     for (int number = 1; number <= 22; ++number)

@@ -8,14 +8,16 @@
 #include "fuzz/fuzz_input_file.h"
 #include "fuzz/tree_dump.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     DT_InstallFileIo();
     DT_SetLoadAllocator(std::malloc, std::free);
     const char* path = WriteInputFile(data, size);
     TreeNode* root = nullptr;
     DT_LoadError error;
     if (!DT_LoadFileEx(path, &root, &error)) {
-        if (root || error.reason[0] == '\0') std::abort();  // untouched pointer, and a cause
+        if (root || error.reason[0] == '\0')
+            std::abort();  // untouched pointer, and a cause
         return 0;
     }
     (void)DumpTree(root);

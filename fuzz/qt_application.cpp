@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <cstdlib>
 
-void EnsureQtApplication() {
-    if (QCoreApplication::instance()) return;
+void EnsureQtApplication()
+{
+    if (QCoreApplication::instance())
+        return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "clavora-fuzz";

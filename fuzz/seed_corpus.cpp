@@ -22,34 +22,42 @@ namespace {
 
 fs::path g_root;
 
-void Seed(const char* harness, const std::string& name, const Bytes& bytes) {
+void Seed(const char* harness, const std::string& name, const Bytes& bytes)
+{
     const fs::path folder = g_root / harness;
     fs::create_directories(folder);
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
+    out.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + (folder / name).string());
 }
 
-Bytes ReadFile(const fs::path& path) {
+Bytes ReadFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Bytes Concat(Bytes head, const Bytes& tail) {
+Bytes Concat(Bytes head, const Bytes& tail)
+{
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
 }
 
 // A small key tree that touches every value form: scalars of each width, texts (8- and 16-bit,
 // missing), binary, arrays of numbers, bits, texts and blocks, a group node and nested children.
-TreeStreamNode SmallKeyTree() {
+TreeStreamNode SmallKeyTree()
+{
     TreeStreamNode key(ID_KEY_ROOT);
     key.Child(TreeStreamNode(0x28010001, "Key"))
         .Child(TreeStreamNode(0x09010003, 365))
         .Child(TreeStreamNode(0x28100007, "0031-000ABC-00001234"))
         .Child(TreeStreamNode(0x0B010004, StreamValue::Block({0xD4, 0x07, 3, 0, 0, 0, 5, 0})))
         .Child(TreeStreamNode(0x4901000A, StreamValue::Numbers({0x38, 0x0A1B2C})))
-        .Child(TreeStreamNode(0x07010030, 1).Child(TreeStreamNode(0x09010031, 7)).Child(TreeStreamNode(0x09010032, 8)))
+        .Child(TreeStreamNode(0x07010030, 1)
+                   .Child(TreeStreamNode(0x09010031, 7))
+                   .Child(TreeStreamNode(0x09010032, 8)))
         .Prop(DT_MakeId(PT_WSTRING, 40), StreamValue::WideText("宽"))
         .Prop(DT_MakeId(PT_STRING, 41), StreamValue::MissingText())
         .Prop(DT_MakeId(PT_BINARY, 42), StreamValue::Block({1, 2, 3}))
@@ -64,7 +72,8 @@ TreeStreamNode SmallKeyTree() {
     return top;
 }
 
-void TreeSeeds() {
+void TreeSeeds()
+{
     const TreeStreamNode tree = SmallKeyTree();
     const Bytes plain = WriteTreeStream(tree);
     const Bytes checked20 = WriteTreeStream(tree, {.checkInterval = 20});
@@ -78,19 +87,23 @@ void TreeSeeds() {
     }
     // Regression: arrays of 65535 elements from a few stream bytes (elements without data, and
     // bits), whose image once grew without bound in the harness.
-    const Bytes longArrays = WriteTreeStream(
-        TreeStreamNode(DT_MakeId(PT_VOID, 1))
-            .Prop(DT_MakeId(20, 2) | PID_ARRAY, StreamValue::Numbers(std::vector<uint64_t>(65535, 0)))
-            .Prop(DT_MakeId(PT_VOID, 3) | PID_ARRAY, StreamValue::Numbers(std::vector<uint64_t>(65535, 0), 65535)));
+    const Bytes longArrays =
+        WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))
+                            .Prop(DT_MakeId(20, 2) | PID_ARRAY,
+                                StreamValue::Numbers(std::vector<uint64_t>(65535, 0)))
+                            .Prop(DT_MakeId(PT_VOID, 3) | PID_ARRAY,
+                                StreamValue::Numbers(std::vector<uint64_t>(65535, 0), 65535)));
     Seed("tree_memory", "regression-long-dataless-arrays", longArrays);
-    Seed("tree_callback", "regression-long-dataless-arrays", Concat({0xFF, 9, 9, 9, 9}, longArrays));
+    Seed(
+        "tree_callback", "regression-long-dataless-arrays", Concat({0xFF, 9, 9, 9, 9}, longArrays));
     // Control bytes: work buffer size, then four chunk sizes.
     Seed("tree_callback", "one-byte-chunks", Concat({0, 0, 0, 0, 0}, checked20));
     Seed("tree_callback", "mixed-chunks", Concat({7, 0, 3, 12, 1}, checked1020));
     Seed("tree_callback", "loader-buffer", Concat({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, plain));
 }
 
-void WrappedSeeds() {
+void WrappedSeeds()
+{
     const Bytes stream = WriteTreeStream(SmallKeyTree(), {.checkInterval = 64});
     struct Wrap {
         const char* name;
@@ -103,7 +116,8 @@ void WrappedSeeds() {
         {"lz-small-window", {.layers = {WrapLz(64)}}},
         {"checked-small-blocks", {.layers = {WrapChecked(64, 16)}}},
         {"scramble", {.layers = {WrapScramble()}}},
-        {"lz-checked-scramble", {.label = "Tavrix key", .layers = {WrapLz(), WrapChecked(1024), WrapScramble()}}},
+        {"lz-checked-scramble",
+            {.label = "Tavrix key", .layers = {WrapLz(), WrapChecked(1024), WrapScramble()}}},
         {"two-lz", {.layers = {WrapLz(), WrapLz()}}},
     };
     for (const Wrap& wrap : wraps) {
@@ -113,7 +127,8 @@ void WrappedSeeds() {
     }
 }
 
-void LegacySeeds() {
+void LegacySeeds()
+{
     LegacyKeyDescription key;
     key.serialNumber = "0019-00D2E3-000004F5";
     key.licenceInfo = "five seats";
@@ -128,14 +143,22 @@ void LegacySeeds() {
     Bytes withCapacity = {static_cast<uint8_t>(capacity), static_cast<uint8_t>(capacity >> 8)};
     // The legacy block uses the token format of the LZ layer.
     Seed("legacy_unpack", "payload", Concat(withCapacity, LzCompress(payload)));
-    Seed("legacy_unpack", "tokens", Concat({0x00, 0x01}, LzWriter()
-                                                           .Literal('a').Literal('b').ShortMatch(2, 5)
-                                                           .LongMatch(1, 9).Nop().Match(7, 200).End()
-                                                           .Finish()));
+    Seed("legacy_unpack", "tokens",
+        Concat({0x00, 0x01},
+            LzWriter()
+                .Literal('a')
+                .Literal('b')
+                .ShortMatch(2, 5)
+                .LongMatch(1, 9)
+                .Nop()
+                .Match(7, 200)
+                .End()
+                .Finish()));
     Seed("load_key_file", "legacy", WriteLegacyKey(key));
 }
 
-void ZnkfSeeds() {
+void ZnkfSeeds()
+{
     ZnkfHeaderDescription header;
     header.serial[0] = 0x42;
     header.serial[1] = 0xBEEF;
@@ -159,7 +182,8 @@ void ZnkfSeeds() {
     }
 }
 
-void SampleSeeds(const fs::path& samples) {
+void SampleSeeds(const fs::path& samples)
+{
     for (const SampleFile& file : SampleFiles()) {
         const Bytes bytes = ReadFile(samples / file.name);
         if (std::string(file.name) == "Clavora.cdl") {
@@ -176,7 +200,8 @@ void SampleSeeds(const fs::path& samples) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-seed-corpus FOLDER\n");
         return 2;

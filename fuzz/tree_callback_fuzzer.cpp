@@ -21,7 +21,8 @@ struct ChunkedStream {
     unsigned calls;
 };
 
-int DeliverChunk(void* buffer, uint32_t capacity, uint32_t* delivered, void* context) {
+int DeliverChunk(void* buffer, uint32_t capacity, uint32_t* delivered, void* context)
+{
     auto* stream = static_cast<ChunkedStream*>(context);
     const uint32_t chunk = 1u + stream->chunks[stream->calls++ % 4];
     const size_t left = stream->size - stream->position;
@@ -31,15 +32,18 @@ int DeliverChunk(void* buffer, uint32_t capacity, uint32_t* delivered, void* con
     return 1;
 }
 
-uint32_t WorkBufferSize(uint8_t control) {
+uint32_t WorkBufferSize(uint8_t control)
+{
     // Mostly tiny buffers, where refills fall inside every field; 16384 as the loader uses.
     return control == 0xFF ? 16384u : 1u + control % 64u;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < kControlBytes) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < kControlBytes)
+        return 0;
     DT_SetLoadAllocator(std::malloc, std::free);
     const uint8_t* streamBytes = data + kControlBytes;
     const size_t streamSize = size - kControlBytes;
@@ -50,15 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     source.read = DeliverChunk;
     source.context = &stream;
     uint32_t consumed = 0;
-    TreeNode* fromChunks = DT_Deserialize(&source, work.data(), static_cast<uint32_t>(work.size()), &consumed);
-    if (consumed > streamSize) std::abort();
+    TreeNode* fromChunks =
+        DT_Deserialize(&source, work.data(), static_cast<uint32_t>(work.size()), &consumed);
+    if (consumed > streamSize)
+        std::abort();
 
     if (streamSize > 0) {
         std::vector<uint8_t> whole(streamBytes, streamBytes + streamSize);
         uint32_t consumedWhole = 0;
-        TreeNode* fromMemory = DT_Deserialize(nullptr, whole.data(), static_cast<uint32_t>(streamSize), &consumedWhole);
-        if ((fromChunks == nullptr) != (fromMemory == nullptr)) std::abort();
-        if (fromChunks && (consumed != consumedWhole || DumpTree(fromChunks) != DumpTree(fromMemory))) std::abort();
+        TreeNode* fromMemory = DT_Deserialize(
+            nullptr, whole.data(), static_cast<uint32_t>(streamSize), &consumedWhole);
+        if ((fromChunks == nullptr) != (fromMemory == nullptr))
+            std::abort();
+        if (fromChunks &&
+            (consumed != consumedWhole || DumpTree(fromChunks) != DumpTree(fromMemory)))
+            std::abort();
         DT_Destroy(fromMemory, nullptr);
     } else if (fromChunks) {
         std::abort();

@@ -5,10 +5,8 @@
 
 size_t FontPool::Hash::operator()(const LogFont& font) const
 {
-    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(&font), sizeof font));
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(&font), sizeof font));
 }
 
-const LogFont* FontPool::Intern(const LogFont& font)
-{
-    return &*fonts_.insert(font).first;
-}
+const LogFont* FontPool::Intern(const LogFont& font) { return &*fonts_.insert(font).first; }

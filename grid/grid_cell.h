@@ -57,7 +57,8 @@ struct CellSpan {
 
     bool Contains(const CellRef& cell) const
     {
-        return cell.row >= minRow && cell.row <= maxRow && cell.column >= minColumn && cell.column <= maxColumn;
+        return cell.row >= minRow && cell.row <= maxRow && cell.column >= minColumn &&
+            cell.column <= maxColumn;
     }
     friend bool operator==(const CellSpan&, const CellSpan&) = default;
 };

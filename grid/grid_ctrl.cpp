@@ -4,18 +4,12 @@
 #include "platform/system_metrics.h"
 
 CGridCtrl::CGridCtrl(int rows, int columns, int fixedRows, int fixedColumns)
-    : textColor_(SysColor(COLOR_WINDOWTEXT)),
-      textBackColor_(SysColor(COLOR_WINDOW)),
-      emptyAreaColor_(SysColor(COLOR_BTNSHADOW)),
-      fixedTextColor_(SysColor(COLOR_WINDOWTEXT)),
-      fixedBackColor_(SysColor(COLOR_BTNFACE)),
-      sysWindowTextColor_(SysColor(COLOR_WINDOWTEXT)),
-      sysWindowColor_(SysColor(COLOR_WINDOW)),
-      sysBtnFaceColor_(SysColor(COLOR_BTNFACE)),
-      sysBtnShadowColor_(SysColor(COLOR_BTNSHADOW)),
-      defaultFont_(MessageFont()),
-      sharedDefaultFont_(fonts_.Intern(defaultFont_)),
-      wheelScrollLines_(::WheelScrollLines())
+    : textColor_(SysColor(COLOR_WINDOWTEXT)), textBackColor_(SysColor(COLOR_WINDOW)),
+      emptyAreaColor_(SysColor(COLOR_BTNSHADOW)), fixedTextColor_(SysColor(COLOR_WINDOWTEXT)),
+      fixedBackColor_(SysColor(COLOR_BTNFACE)), sysWindowTextColor_(SysColor(COLOR_WINDOWTEXT)),
+      sysWindowColor_(SysColor(COLOR_WINDOW)), sysBtnFaceColor_(SysColor(COLOR_BTNFACE)),
+      sysBtnShadowColor_(SysColor(COLOR_BTNSHADOW)), defaultFont_(MessageFont()),
+      sharedDefaultFont_(fonts_.Intern(defaultFont_)), wheelScrollLines_(::WheelScrollLines())
 {
     SetRowTotal(rows);
     SetColumnTotal(columns);
@@ -34,8 +28,8 @@ bool CGridCtrl::IsValid(int row, int column) const
 bool CGridCtrl::IsValid(const CellSpan& span) const
 {
     return span.minRow >= 0 && span.minColumn >= 0 && span.maxRow >= 0 && span.maxColumn >= 0 &&
-           span.maxRow < RowTotal() && span.maxColumn < columnCount_ && span.minRow <= span.maxRow &&
-           span.minColumn <= span.maxColumn;
+        span.maxRow < RowTotal() && span.maxColumn < columnCount_ && span.minRow <= span.maxRow &&
+        span.minColumn <= span.maxColumn;
 }
 
 void CGridCtrl::OnSetFont(const LogFont& font, bool)
@@ -56,7 +50,4 @@ void CGridCtrl::OnSetFont(const LogFont& font, bool)
     InvalidateGrid();
 }
 
-const LogFont* CGridCtrl::OnGetFont() const
-{
-    return gridFont_ ? &*gridFont_ : nullptr;
-}
+const LogFont* CGridCtrl::OnGetFont() const { return gridFont_ ? &*gridFont_ : nullptr; }

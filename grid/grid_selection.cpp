@@ -15,7 +15,8 @@ CellRef CGridCtrl::SetFocusedCell(int row, int column)
         return previous;
     if (IsValid(focus_)) {
         NotifyParent(focus_.row, focus_.column, GN_FOCUSCHANGING);
-        SetCellState(focus_.row, focus_.column, CellState(focus_.row, focus_.column) & ~GCS_FOCUSED);
+        SetCellState(
+            focus_.row, focus_.column, CellState(focus_.row, focus_.column) & ~GCS_FOCUSED);
         RepaintCell(focus_.row, focus_.column);
         if (focus_.column != column)
             RepaintFixedCellsOfColumn(focus_.column);

@@ -7,10 +7,7 @@
 
 namespace {
 
-int ClampToInt(int64_t value)
-{
-    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
+int ClampToInt(int64_t value) { return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -46,24 +43,19 @@ bool CGridCtrl::SetColumnWidth(int column, int width)
 
 int CGridCtrl::FrozenRowsHeight() const
 {
-    return ClampToInt(std::accumulate(rowHeights_.begin(), rowHeights_.begin() + fixedRowCount_, int64_t(0)));
+    return ClampToInt(
+        std::accumulate(rowHeights_.begin(), rowHeights_.begin() + fixedRowCount_, int64_t(0)));
 }
 
 int CGridCtrl::FrozenColumnsWidth() const
 {
-    return ClampToInt(
-        std::accumulate(columnWidths_.begin(), columnWidths_.begin() + fixedColumnCount_, int64_t(0)));
+    return ClampToInt(std::accumulate(
+        columnWidths_.begin(), columnWidths_.begin() + fixedColumnCount_, int64_t(0)));
 }
 
-int CGridCtrl::TotalHeight() const
-{
-    return ClampToInt(totalHeight_);
-}
+int CGridCtrl::TotalHeight() const { return ClampToInt(totalHeight_); }
 
-int CGridCtrl::TotalWidth() const
-{
-    return ClampToInt(totalWidth_);
-}
+int CGridCtrl::TotalWidth() const { return ClampToInt(totalWidth_); }
 
 bool CGridCtrl::FitColumn(int column)
 {

@@ -29,8 +29,10 @@ void CGridCtrl::UpdateScrollBars()
     int64_t horizontalContent = int64_t(TotalWidth()) - fixedWidth;
     vScrollMax_ = verticalContent > verticalPage ? int(verticalContent - 1) : 0;
     hScrollMax_ = horizontalContent > horizontalPage ? int(horizontalContent - 1) : 0;
-    SetScrollInfo(SB_VERT, ScrollInfo{0, vScrollMax_, unsigned(verticalPage), 0}, SIF_RANGE | SIF_PAGE);
-    SetScrollInfo(SB_HORZ, ScrollInfo{0, hScrollMax_, unsigned(horizontalPage), 0}, SIF_RANGE | SIF_PAGE);
+    SetScrollInfo(
+        SB_VERT, ScrollInfo{0, vScrollMax_, unsigned(verticalPage), 0}, SIF_RANGE | SIF_PAGE);
+    SetScrollInfo(
+        SB_HORZ, ScrollInfo{0, hScrollMax_, unsigned(horizontalPage), 0}, SIF_RANGE | SIF_PAGE);
 }
 
 void CGridCtrl::InvalidateGrid()

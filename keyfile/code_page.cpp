@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
-void AppendUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -29,9 +30,11 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool IsAscii(std::string_view text) {
+bool IsAscii(std::string_view text)
+{
     for (unsigned char c : text)
-        if (c >= 0x80) return false;
+        if (c >= 0x80)
+            return false;
     return true;
 }
 
@@ -39,22 +42,30 @@ bool IsAscii(std::string_view text) {
 // tables, which would dominate the cost of converting a few short key texts.
 class Cp936Decoder {
 public:
-    Cp936Decoder() {
+    Cp936Decoder()
+    {
         handle_ = iconv_open("UTF-8", "CP936");
-        if (handle_ == kInvalid) handle_ = iconv_open("UTF-8", "GBK");
+        if (handle_ == kInvalid)
+            handle_ = iconv_open("UTF-8", "GBK");
     }
-    ~Cp936Decoder() {
-        if (handle_ != kInvalid) iconv_close(handle_);
+    ~Cp936Decoder()
+    {
+        if (handle_ != kInvalid)
+            iconv_close(handle_);
     }
     Cp936Decoder(const Cp936Decoder&) = delete;
     Cp936Decoder& operator=(const Cp936Decoder&) = delete;
 
-    std::string Decode(std::string_view text) {
+    std::string Decode(std::string_view text)
+    {
         std::string out;
         if (handle_ == kInvalid) {
             // Without the tables only ASCII can be trusted; say so in every other byte.
             for (unsigned char c : text)
-                if (c < 0x80) out += static_cast<char>(c); else out += kReplacement;
+                if (c < 0x80)
+                    out += static_cast<char>(c);
+                else
+                    out += kReplacement;
             return out;
         }
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
@@ -66,8 +77,10 @@ public:
             size_t outLeft = sizeof chunk;
             size_t r = iconv(handle_, &in, &inLeft, &outPtr, &outLeft);
             out.append(chunk, static_cast<size_t>(outPtr - chunk));
-            if (r != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
+            if (r != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
             // EILSEQ: an invalid sequence; EINVAL: a lead byte cut off by the end of the text.
             // Either way one byte is given up and marked, and the rest is still converted.
             out += kReplacement;
@@ -85,13 +98,16 @@ private:
 
 }  // namespace
 
-std::string Cp936ToUtf8(std::string_view text) {
-    if (IsAscii(text)) return std::string(text);
+std::string Cp936ToUtf8(std::string_view text)
+{
+    if (IsAscii(text))
+        return std::string(text);
     thread_local Cp936Decoder decoder;
     return decoder.Decode(text);
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf16ToUtf8(std::u16string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -108,35 +124,54 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::string Utf16LeToUtf8(const void* bytes, size_t byteCount) {
+std::string Utf16LeToUtf8(const void* bytes, size_t byteCount)
+{
     const auto* b = static_cast<const unsigned char*>(bytes);
     std::u16string units;
     for (size_t i = 0; bytes != nullptr && i + 1 < byteCount; i += 2) {
         char16_t unit = static_cast<char16_t>(b[i] | (b[i + 1] << 8));
-        if (unit == 0) break;
+        if (unit == 0)
+            break;
         units += unit;
     }
     return Utf16ToUtf8(units);
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text)
+{
     size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         size_t extra;
         char32_t min, value;
-        if (c < 0x80) { ++i; continue; }
-        if ((c & 0xE0) == 0xC0) { extra = 1; min = 0x80; value = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; min = 0x800; value = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; min = 0x10000; value = c & 0x07; }
-        else return false;
-        if (text.size() - i <= extra) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            min = 0x80;
+            value = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            min = 0x800;
+            value = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            min = 0x10000;
+            value = c & 0x07;
+        } else
+            return false;
+        if (text.size() - i <= extra)
+            return false;
         for (size_t k = 1; k <= extra; ++k) {
             const auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
+            if ((d & 0xC0) != 0x80)
+                return false;
             value = (value << 6) | (d & 0x3F);
         }
-        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
         i += extra + 1;
     }
     return true;

@@ -53,22 +53,22 @@ struct LimitEntry {
 struct ZnkfKeyRecord {
     std::array<char, 4> magic{};  // "ZNKF"
     int32_t version = 0;
-    uint32_t created = 0;          // seconds since 1970-01-01 UTC
+    uint32_t created = 0;  // seconds since 1970-01-01 UTC
     std::array<uint32_t, 3> serial{};
-    uint32_t applicationId = 0;    // 0 = none
-    uint32_t productId = 0;        // 0 = none
+    uint32_t applicationId = 0;  // 0 = none
+    uint32_t productId = 0;      // 0 = none
     uint32_t licenceType = 0;
     int32_t daysOfUse = 0;
-    uint32_t expires = 0;          // seconds since 1970-01-01 UTC
-    uint32_t support = 0;          // non-zero = yes
-    uint32_t personal = 0;         // non-zero = yes
+    uint32_t expires = 0;   // seconds since 1970-01-01 UTC
+    uint32_t support = 0;   // non-zero = yes
+    uint32_t personal = 0;  // non-zero = yes
     uint32_t category = 0;
-    uint32_t parentNumber = 0;     // 0 = none
-    std::string requestGuid;       // 8-bit, up to the first zero or 40 bytes
+    uint32_t parentNumber = 0;  // 0 = none
+    std::string requestGuid;    // 8-bit, up to the first zero or 40 bytes
 
-    uint32_t purchaseForm = 0;     // tag 6
-    uint32_t salesChannel = 0;     // tag 7
-    uint32_t partnerId = 0;        // tag 17, 0 = none
+    uint32_t purchaseForm = 0;  // tag 6
+    uint32_t salesChannel = 0;  // tag 7
+    uint32_t partnerId = 0;     // tag 17, 0 = none
 
     // Tagged texts, UTF-16 code units up to the first zero unit; empty when absent. A tag that
     // occurs twice keeps its later text.
@@ -108,7 +108,8 @@ struct LoadedKey {
 
     const PalmKeyRecord* Palm() const { return std::get_if<PalmKeyRecord>(&content); }
     const ZnkfKeyRecord* Znkf() const { return std::get_if<ZnkfKeyRecord>(&content); }
-    TreeNode* Tree() const {
+    TreeNode* Tree() const
+    {
         const OwnedTree* tree = std::get_if<OwnedTree>(&content);
         return tree ? tree->get() : nullptr;
     }
@@ -147,7 +148,7 @@ uint32_t LegacyChecksum(const void* bytes, size_t n);
 // Unpacks the legacy container's LZ block (already unscrambled) into payload. Returns the number
 // of bytes written, or nullopt when the block would overrun payload or read past its end.
 std::optional<size_t> LegacyUnpack(const void* packed, size_t packedLength, void* payload,
-                                   size_t capacity, std::string* damage = nullptr);
+    size_t capacity, std::string* damage = nullptr);
 
 // The temporary copy "~~temp~~.key" in the user's private cache folder
 // ($XDG_CACHE_HOME/clavora/, else $HOME/.cache/clavora/, created with mode 0700).

@@ -17,9 +17,11 @@
 
 namespace {
 
-std::string CacheFolder() {
+std::string CacheFolder()
+{
     const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache != nullptr && cache[0] == '/') return cache;  // relative values are to be ignored
+    if (cache != nullptr && cache[0] == '/')
+        return cache;  // relative values are to be ignored
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] == '\0') {
         const passwd* user = getpwuid(getuid());
@@ -32,28 +34,37 @@ std::string ProgramCacheFolder() { return CacheFolder() + "/clavora"; }
 
 // Creates folder and any missing folder above it (a fresh account may have no cache folder yet),
 // each private to the user; the folder itself must be ours.
-bool MakePrivateFolder(const std::string& folder) {
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+bool MakePrivateFolder(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1))
         mkdir(folder.substr(0, slash).c_str(), 0700);  // most exist already; failures show below
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
     struct stat st;
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return false;
     return (st.st_mode & 0777) == 0700 || chmod(folder.c_str(), 0700) == 0;
 }
 
-bool CopyContents(int from, int to) {
+bool CopyContents(int from, int to)
+{
     char buffer[65536];
     for (;;) {
         const ssize_t got = read(from, buffer, sizeof buffer);
-        if (got == 0) return true;
+        if (got == 0)
+            return true;
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = write(to, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR) return false;
-            if (put > 0) done += put;
+            if (put < 0 && errno != EINTR)
+                return false;
+            if (put > 0)
+                done += put;
         }
     }
 }
@@ -62,24 +73,32 @@ bool CopyContents(int from, int to) {
 
 std::string KeyTempCopyPath() { return ProgramCacheFolder() + "/" + KEY_TEMP_COPY; }
 
-bool MakeKeyTempCopy(const char* path) {
+bool MakeKeyTempCopy(const char* path)
+{
     const std::string copy = KeyTempCopyPath();
-    if (path == nullptr || copy == path || !NotARegularFile(path).empty()) return false;
-    if (!MakePrivateFolder(ProgramCacheFolder())) return false;
+    if (path == nullptr || copy == path || !NotARegularFile(path).empty())
+        return false;
+    if (!MakePrivateFolder(ProgramCacheFolder()))
+        return false;
 
     const int from = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (from < 0) return false;
+    if (from < 0)
+        return false;
     struct stat st;
     std::string partial = copy + ".XXXXXX";
     int to = -1;
     // Checked again on the open descriptor: the path may have been replaced since it was examined.
-    if (fstat(from, &st) == 0 && S_ISREG(st.st_mode)) to = mkostemp(partial.data(), O_CLOEXEC);
+    if (fstat(from, &st) == 0 && S_ISREG(st.st_mode))
+        to = mkostemp(partial.data(), O_CLOEXEC);
     bool copied = to >= 0 && CopyContents(from, to);
     // Only the archive attribute: a normal file, writable by its owner.
     copied = copied && fchmod(to, 0600) == 0;
-    if (to >= 0) copied = close(to) == 0 && copied;
+    if (to >= 0)
+        copied = close(to) == 0 && copied;
     close(from);
-    if (copied) copied = rename(partial.c_str(), copy.c_str()) == 0;
-    if (!copied && to >= 0) unlink(partial.c_str());
+    if (copied)
+        copied = rename(partial.c_str(), copy.c_str()) == 0;
+    if (!copied && to >= 0)
+        unlink(partial.c_str());
     return copied;
 }

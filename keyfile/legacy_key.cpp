@@ -24,7 +24,8 @@ constexpr PropId kSupportInfo = 0x28010009;
 constexpr PropId kExpiry = 0x0B010004;
 constexpr PropId kProductBase = 0x09080000;
 
-std::string Hex32(uint32_t v) {
+std::string Hex32(uint32_t v)
+{
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", v);
     return text;
@@ -32,27 +33,33 @@ std::string Hex32(uint32_t v) {
 
 // The text whose offset is stored at field; empty with *damage set when the offset lies outside
 // the payload or the text has no terminating zero inside it.
-const char* PayloadText(const std::vector<uint8_t>& payload, size_t field, const char* name,
-                        std::string* damage) {
+const char* PayloadText(
+    const std::vector<uint8_t>& payload, size_t field, const char* name, std::string* damage)
+{
     const uint32_t offset = Le32(payload.data() + field);
     if (offset >= payload.size()) {
-        *damage = std::string("legacy payload: ") + name + " text offset " + std::to_string(offset) +
-                  " lies outside the " + std::to_string(payload.size()) + "-byte payload";
+        *damage = std::string("legacy payload: ") + name + " text offset " +
+            std::to_string(offset) + " lies outside the " + std::to_string(payload.size()) +
+            "-byte payload";
         return nullptr;
     }
     if (std::memchr(payload.data() + offset, 0, payload.size() - offset) == nullptr) {
         *damage = std::string("legacy payload: ") + name + " text at offset " +
-                  std::to_string(offset) + " has no terminating zero inside the payload";
+            std::to_string(offset) + " has no terminating zero inside the payload";
         return nullptr;
     }
     return reinterpret_cast<const char*>(payload.data() + offset);
 }
 
-uint32_t EditionLevel(uint32_t f2) {
+uint32_t EditionLevel(uint32_t f2)
+{
     uint32_t level = 0;
-    if (f2 & 0x01) level = 10;
-    if (f2 & 0x06) level = 20;
-    if (f2 & 0x30) level = 30;
+    if (f2 & 0x01)
+        level = 10;
+    if (f2 & 0x06)
+        level = 20;
+    if (f2 & 0x30)
+        level = 30;
     return level;
 }
 
@@ -60,8 +67,12 @@ bool Bit(uint32_t flags, int bit) { return (flags >> bit) & 1u; }
 
 // The first application code whose flag test holds, in the fixed order of the product table;
 // 0 when none does. Codes 24, 34 and 36-47 never match, so they end the walk with nothing.
-uint32_t ProductCode(uint32_t f1, uint32_t f2) {
-    struct Test { uint32_t code; bool holds; };
+uint32_t ProductCode(uint32_t f1, uint32_t f2)
+{
+    struct Test {
+        uint32_t code;
+        bool holds;
+    };
     const Test tests[] = {
         {16, Bit(f1, 3) && Bit(f2, 6)},
         {17, Bit(f1, 4) && Bit(f2, 6)},
@@ -76,16 +87,19 @@ uint32_t ProductCode(uint32_t f1, uint32_t f2) {
         {35, Bit(f1, 5)},
     };
     for (const Test& t : tests)
-        if (t.holds) return t.code;
+        if (t.holds)
+            return t.code;
     return 0;
 }
 
 // Builds the top node, the key node with the five fields and at most one product node.
 OwnedTree BuildLegacyTree(const std::vector<uint8_t>& payload, const char* serial,
-                          const char* licence, const char* support) {
+    const char* licence, const char* support)
+{
     OwnedTree top(DT_AddNode(nullptr, nullptr, kTopNode, 0, 0));
     TreeNode* key = top ? DT_AddNode(top.get(), nullptr, ID_KEY_ROOT, 0, 0) : nullptr;
-    if (key == nullptr) return nullptr;
+    if (key == nullptr)
+        return nullptr;
 
     const uint8_t* p = payload.data();
     const uint16_t expiry[4] = {Le16(p + 84), Le16(p + 86), 0, Le16(p + 88)};
@@ -96,36 +110,45 @@ OwnedTree BuildLegacyTree(const std::vector<uint8_t>& payload, const char* seria
     }
     const bool fields =
         DT_AddNode(key, nullptr, kSerialNumber, reinterpret_cast<uintptr_t>(serial), 0) &&
-        DT_AddNode(key, nullptr, kApplicationName, reinterpret_cast<uintptr_t>("QVR Key v1.0"), 0) &&
+        DT_AddNode(
+            key, nullptr, kApplicationName, reinterpret_cast<uintptr_t>("QVR Key v1.0"), 0) &&
         DT_AddNode(key, nullptr, kLicenceInfo, reinterpret_cast<uintptr_t>(licence), 0) &&
         DT_AddNode(key, nullptr, kSupportInfo, reinterpret_cast<uintptr_t>(support), 0) &&
         DT_AddNode(key, nullptr, kExpiry, reinterpret_cast<uintptr_t>(expiryBytes), 0);
-    if (!fields) return nullptr;
+    if (!fields)
+        return nullptr;
 
     const uint32_t f1 = Le32(p + 64), f2 = Le32(p + 68);
     if (const uint32_t code = ProductCode(f1, f2))
-        if (!DT_AddNode(top.get(), nullptr, kProductBase + code, EditionLevel(f2), 0)) return nullptr;
+        if (!DT_AddNode(top.get(), nullptr, kProductBase + code, EditionLevel(f2), 0))
+            return nullptr;
     return top;
 }
 
 }  // namespace
 
-uint32_t LegacyChecksum(const void* bytes, size_t n) {
+uint32_t LegacyChecksum(const void* bytes, size_t n)
+{
     const auto* b = static_cast<const uint8_t*>(bytes);
     uint32_t h = 0;
-    for (size_t i = 0; i < n && i < 4; ++i) h ^= (h << 8) ^ b[i];
-    for (size_t i = 4; i < n; ++i) h ^= (h << 1) ^ b[i];
+    for (size_t i = 0; i < n && i < 4; ++i)
+        h ^= (h << 8) ^ b[i];
+    for (size_t i = 4; i < n; ++i)
+        h ^= (h << 1) ^ b[i];
     return h;
 }
 
-LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* damage) {
+LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* damage)
+{
     std::string why;
     auto damaged = [&](std::string reason) {
-        if (damage) *damage = std::move(reason);
+        if (damage)
+            *damage = std::move(reason);
         return LegacyReadStatus::Damaged;
     };
     KeyFileAccess file(path);
-    if (!file.IsOpen()) return LegacyReadStatus::NotRecognised;
+    if (!file.IsOpen())
+        return LegacyReadStatus::NotRecognised;
     uint8_t header[kHeaderLength];
     if (!file.ReadExactly(header, kHeaderLength) || std::memcmp(header + 32, "AD.8", 4) != 0)
         return LegacyReadStatus::NotRecognised;
@@ -138,32 +161,35 @@ LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* d
     // The packed length decides an allocation, so it is held against the file first.
     if (packedLength > file.Remaining())
         return damaged("legacy header: packed length " + std::to_string(packedLength) +
-                       " exceeds the " + std::to_string(file.Remaining()) +
-                       " bytes after the header");
+            " exceeds the " + std::to_string(file.Remaining()) + " bytes after the header");
     std::vector<uint8_t> packed(packedLength);
     if (!file.ReadExactly(packed.data(), packedLength))
         return damaged("legacy packed block cannot be read");
     const uint32_t checksum = LegacyChecksum(packed.data(), packed.size());
     if (checksum != storedChecksum)
         return damaged("legacy checksum mismatch: stored " + Hex32(storedChecksum) + ", computed " +
-                       Hex32(checksum));
-    for (size_t i = 0; i < packed.size(); ++i) packed[i] ^= static_cast<uint8_t>(i);
+            Hex32(checksum));
+    for (size_t i = 0; i < packed.size(); ++i)
+        packed[i] ^= static_cast<uint8_t>(i);
 
     std::vector<uint8_t> payload(unpackedLength);
     const std::optional<size_t> produced =
         LegacyUnpack(packed.data(), packed.size(), payload.data(), payload.size(), &why);
-    if (!produced) return damaged(why);
+    if (!produced)
+        return damaged(why);
     if (*produced != unpackedLength)
         return damaged("legacy payload: unpacked " + std::to_string(*produced) +
-                       " bytes, the header says " + std::to_string(unpackedLength));
+            " bytes, the header says " + std::to_string(unpackedLength));
 
     const char* serial = PayloadText(payload, 8, "serial number", &why);
     const char* licence = serial ? PayloadText(payload, 12, "licence information", &why) : nullptr;
     const char* support = licence ? PayloadText(payload, 20, "support information", &why) : nullptr;
-    if (support == nullptr) return damaged(why);
+    if (support == nullptr)
+        return damaged(why);
 
     OwnedTree built = BuildLegacyTree(payload, serial, licence, support);
-    if (!built) return damaged("legacy key: the key tree cannot be built (out of memory)");
+    if (!built)
+        return damaged("legacy key: the key tree cannot be built (out of memory)");
     *tree = std::move(built);
     return LegacyReadStatus::Read;
 }

@@ -16,7 +16,8 @@ namespace {
 // The file layer and both tree-building paths take their memory from the C heap. The pair is
 // malloc and free themselves, so that any other part installing the C heap installs the same
 // pair; installing it again is accepted, so this runs before every load.
-void InstallKeyReading() {
+void InstallKeyReading()
+{
     DT_InstallFileIo();
     DT_SetAllocator(std::malloc, std::free);
     DT_SetLoadAllocator(std::malloc, std::free);
@@ -24,34 +25,45 @@ void InstallKeyReading() {
 
 // A file that starts with the wrapped file magic counts as recognised by the tree reader, so
 // that its refusal is told as a damaged tree file rather than as an unknown file.
-bool HasWrappedMagic(const char* path) {
+bool HasWrappedMagic(const char* path)
+{
     KeyFileAccess file(path);
     char magic[4];
     return file.ReadExactly(magic, sizeof magic) && std::memcmp(magic, "ZNsw", 4) == 0;
 }
 
-std::optional<LoadedKey> Refuse(KeyLoadError* error, std::optional<KeyContainerKind> recognisedBy,
-                                std::string reason) {
-    if (error) *error = {recognisedBy, std::move(reason)};
+std::optional<LoadedKey> Refuse(
+    KeyLoadError* error, std::optional<KeyContainerKind> recognisedBy, std::string reason)
+{
+    if (error)
+        *error = {recognisedBy, std::move(reason)};
     return std::nullopt;
 }
 
 }  // namespace
 
-const char* KeyContainerName(KeyContainerKind kind) {
+const char* KeyContainerName(KeyContainerKind kind)
+{
     switch (kind) {
-    case KeyContainerKind::PalmRecord: return "PalmRecord";
-    case KeyContainerKind::PalmTaggedRecord: return "PalmTaggedRecord";
-    case KeyContainerKind::ZnkfFile: return "ZnkfFile";
-    case KeyContainerKind::LegacyFile: return "LegacyFile";
-    case KeyContainerKind::TreeFile: return "TreeFile";
+    case KeyContainerKind::PalmRecord:
+        return "PalmRecord";
+    case KeyContainerKind::PalmTaggedRecord:
+        return "PalmTaggedRecord";
+    case KeyContainerKind::ZnkfFile:
+        return "ZnkfFile";
+    case KeyContainerKind::LegacyFile:
+        return "LegacyFile";
+    case KeyContainerKind::TreeFile:
+        return "TreeFile";
     }
     return "";
 }
 
-std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error) {
+std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error)
+{
     const std::string notRegular = NotARegularFile(path);
-    if (!notRegular.empty()) return Refuse(error, std::nullopt, "the path is " + notRegular);
+    if (!notRegular.empty())
+        return Refuse(error, std::nullopt, "the path is " + notRegular);
     InstallKeyReading();
 
     LoadedKey key;
@@ -74,17 +86,23 @@ std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error) {
     OwnedTree tree;
     std::string damage;
     switch (ReadLegacyKey(path, &tree, &damage)) {
-    case LegacyReadStatus::Read: return accept(KeyContainerKind::LegacyFile, std::move(tree));
-    case LegacyReadStatus::Damaged: return Refuse(error, KeyContainerKind::LegacyFile, damage);
-    case LegacyReadStatus::NotRecognised: break;
+    case LegacyReadStatus::Read:
+        return accept(KeyContainerKind::LegacyFile, std::move(tree));
+    case LegacyReadStatus::Damaged:
+        return Refuse(error, KeyContainerKind::LegacyFile, damage);
+    case LegacyReadStatus::NotRecognised:
+        break;
     }
 
     TreeNode* root = nullptr;
     DT_LoadError treeError{};
-    if (DT_LoadFileEx(path, &root, &treeError)) return accept(KeyContainerKind::TreeFile, OwnedTree(root));
+    if (DT_LoadFileEx(path, &root, &treeError))
+        return accept(KeyContainerKind::TreeFile, OwnedTree(root));
 
-    if (HasWrappedMagic(path)) return Refuse(error, KeyContainerKind::TreeFile, treeError.reason);
+    if (HasWrappedMagic(path))
+        return Refuse(error, KeyContainerKind::TreeFile, treeError.reason);
     std::string reason = "no container accepts the file";
-    if (!znkfNearMiss.empty()) reason += "; not a \"ZNKF\" key: " + znkfNearMiss;
+    if (!znkfNearMiss.empty())
+        reason += "; not a \"ZNKF\" key: " + znkfNearMiss;
     return Refuse(error, std::nullopt, reason + "; " + treeError.reason);
 }

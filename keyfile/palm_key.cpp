@@ -7,7 +7,8 @@
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_access.h"
 
-std::optional<PalmKeyRecord> ReadPalmKey(const char* path, uint32_t recordLength) {
+std::optional<PalmKeyRecord> ReadPalmKey(const char* path, uint32_t recordLength)
+{
     if (recordLength != PALM_RECORD_LENGTH && recordLength != PALM_TAGGED_RECORD_LENGTH)
         return std::nullopt;
     KeyFileAccess file(path);

@@ -36,10 +36,7 @@ QColor QColorOf(COLORREF colour)
     return QColor(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
 }
 
-int Scaled(int length, double scale)
-{
-    return int(std::lround(length * scale));
-}
+int Scaled(int length, double scale) { return int(std::lround(length * scale)); }
 
 }  // namespace
 
@@ -55,8 +52,14 @@ struct DeviceContext::Backend {
     // Device pixels per logical unit; MM_HIMETRIC counts y upward, the device downward.
     double ScaleX() const { return drawing.mapMode == MM_HIMETRIC ? DpiX() / 2540.0 : 1.0; }
     double ScaleY() const { return drawing.mapMode == MM_HIMETRIC ? -DpiY() / 2540.0 : 1.0; }
-    double DpiX() const { return Device() ? Device()->logicalDpiX() : QFontMetricsF(font).fontDpi(); }
-    double DpiY() const { return Device() ? Device()->logicalDpiY() : QFontMetricsF(font).fontDpi(); }
+    double DpiX() const
+    {
+        return Device() ? Device()->logicalDpiX() : QFontMetricsF(font).fontDpi();
+    }
+    double DpiY() const
+    {
+        return Device() ? Device()->logicalDpiY() : QFontMetricsF(font).fontDpi();
+    }
 
     Point ToDevice(Point p) const { return {Scaled(p.x, ScaleX()), Scaled(p.y, ScaleY())}; }
 
@@ -65,7 +68,8 @@ struct DeviceContext::Backend {
     {
         const Point a = ToDevice({r.left, r.top});
         const Point b = ToDevice({r.right, r.bottom});
-        return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+        return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+            QSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
     }
 
     QFontMetrics Metrics() const
@@ -111,10 +115,7 @@ LogFont DeviceContext::SelectFont(const LogFont& font)
     return previous;
 }
 
-const LogFont& DeviceContext::SelectedFont() const
-{
-    return backend_->logFont;
-}
+const LogFont& DeviceContext::SelectedFont() const { return backend_->logFont; }
 
 Size DeviceContext::GetTextExtent(std::string_view utf8) const
 {
@@ -139,20 +140,11 @@ TextMetrics DeviceContext::GetTextMetrics() const
     return result;
 }
 
-int DeviceContext::SetMapMode(int mode)
-{
-    return std::exchange(backend_->drawing.mapMode, mode);
-}
+int DeviceContext::SetMapMode(int mode) { return std::exchange(backend_->drawing.mapMode, mode); }
 
-int DeviceContext::GetMapMode() const
-{
-    return backend_->drawing.mapMode;
-}
+int DeviceContext::GetMapMode() const { return backend_->drawing.mapMode; }
 
-Point DeviceContext::LPtoDP(Point logical) const
-{
-    return backend_->ToDevice(logical);
-}
+Point DeviceContext::LPtoDP(Point logical) const { return backend_->ToDevice(logical); }
 
 COLORREF DeviceContext::SetTextColor(COLORREF colour)
 {
@@ -164,10 +156,7 @@ COLORREF DeviceContext::SetBkColor(COLORREF colour)
     return std::exchange(backend_->drawing.bkColour, colour);
 }
 
-int DeviceContext::SetBkMode(int mode)
-{
-    return std::exchange(backend_->drawing.bkMode, mode);
-}
+int DeviceContext::SetBkMode(int mode) { return std::exchange(backend_->drawing.bkMode, mode); }
 
 LogPen DeviceContext::SelectPen(const LogPen& pen)
 {
@@ -235,7 +224,8 @@ int DeviceContext::DrawText(std::string_view utf8, Rect& rect, uint32_t format)
         style.background = QColorOf(b.drawing.bkColour);
 
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    const DeviceTextExtent extent = DrawDeviceText(b.painter, b.Device(), style, b.DeviceRect(rect), text, format);
+    const DeviceTextExtent extent =
+        DrawDeviceText(b.painter, b.Device(), style, b.DeviceRect(rect), text, format);
     if (format & DT_CALCRECT) {
         rect.right = rect.left + int(std::lround(extent.width / b.ScaleX()));
         rect.bottom = rect.top + int(std::lround(extent.height / b.ScaleY()));

@@ -73,11 +73,12 @@ DeviceFont RealiseFont(const LogFont& font, const QPaintDevice* device)
         return {qfont, font.height, int(std::lround(QFontMetricsF(qfont, device).ascent()))};
     }
     const QFontMetricsF metrics(qfont, device);
-    return {qfont, int(std::lround(metrics.ascent() + metrics.descent())), int(std::lround(metrics.ascent()))};
+    return {qfont, int(std::lround(metrics.ascent() + metrics.descent())),
+        int(std::lround(metrics.ascent()))};
 }
 
-DeviceTextExtent DrawDeviceText(QPainter* painter, const QPaintDevice* device, const DeviceTextStyle& style,
-                                const QRect& box, const QString& text, uint32_t format)
+DeviceTextExtent DrawDeviceText(QPainter* painter, const QPaintDevice* device,
+    const DeviceTextStyle& style, const QRect& box, const QString& text, uint32_t format)
 {
     // A single line never breaks, whatever else the flags say.
     const bool wordBreak = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
@@ -87,7 +88,8 @@ DeviceTextExtent DrawDeviceText(QPainter* painter, const QPaintDevice* device, c
     std::vector<std::unique_ptr<QTextLayout>> layouts;
     std::vector<QTextLine> lines;
     for (Paragraph& paragraph : Paragraphs(text, format)) {
-        auto layout = std::make_unique<QTextLayout>(paragraph.text, style.font.font, const_cast<QPaintDevice*>(device));
+        auto layout = std::make_unique<QTextLayout>(
+            paragraph.text, style.font.font, const_cast<QPaintDevice*>(device));
         QTextOption option;
         option.setWrapMode(wordBreak ? QTextOption::WordWrap : QTextOption::NoWrap);
         layout->setTextOption(option);

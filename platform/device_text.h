@@ -41,5 +41,5 @@ struct DeviceTextExtent {
 
 // Lays the text out in box by format and, with a painter, draws it clipped to the box.
 // Without a painter (or with DT_CALCRECT) it only measures on device.
-DeviceTextExtent DrawDeviceText(QPainter* painter, const QPaintDevice* device, const DeviceTextStyle& style,
-                                const QRect& box, const QString& text, uint32_t format);
+DeviceTextExtent DrawDeviceText(QPainter* painter, const QPaintDevice* device,
+    const DeviceTextStyle& style, const QRect& box, const QString& text, uint32_t format);

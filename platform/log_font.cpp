@@ -31,12 +31,18 @@ namespace {
 QFont::StyleHint StyleHintOf(uint8_t pitchAndFamily)
 {
     switch (pitchAndFamily & 0xF0) {
-    case FF_ROMAN: return QFont::Serif;
-    case FF_SWISS: return QFont::SansSerif;
-    case FF_MODERN: return QFont::TypeWriter;
-    case FF_SCRIPT: return QFont::Cursive;
-    case FF_DECORATIVE: return QFont::Decorative;
-    default: return QFont::AnyStyle;
+    case FF_ROMAN:
+        return QFont::Serif;
+    case FF_SWISS:
+        return QFont::SansSerif;
+    case FF_MODERN:
+        return QFont::TypeWriter;
+    case FF_SCRIPT:
+        return QFont::Cursive;
+    case FF_DECORATIVE:
+        return QFont::Decorative;
+    default:
+        return QFont::AnyStyle;
     }
 }
 
@@ -54,7 +60,8 @@ QFont MakeQFont(const LogFont& font)
 {
     QFont qfont;
     if (!font.FaceName().empty())
-        qfont.setFamily(QString::fromUtf8(font.FaceName().data(), qsizetype(font.FaceName().size())));
+        qfont.setFamily(
+            QString::fromUtf8(font.FaceName().data(), qsizetype(font.FaceName().size())));
     qfont.setStyleHint(StyleHintOf(font.pitchAndFamily));
     qfont.setFixedPitch((font.pitchAndFamily & 0x03) == FIXED_PITCH);
     qfont.setWeight(QFont::Weight(std::clamp(font.weight == 0 ? FW_NORMAL : font.weight, 1, 1000)));
@@ -74,7 +81,8 @@ QFont MakeQFont(const LogFont& font)
         qfont.setPixelSize(font.height);
         int cell = QFontMetrics(qfont).height();
         if (cell > 0 && cell != font.height)
-            qfont.setPixelSize(std::max(1, int(std::lround(double(font.height) * font.height / cell))));
+            qfont.setPixelSize(
+                std::max(1, int(std::lround(double(font.height) * font.height / cell))));
     }
     if (font.width > 0) {
         int average = QFontMetrics(qfont).averageCharWidth();
@@ -87,7 +95,8 @@ QFont MakeQFont(const LogFont& font)
 LogFont LogFontFromQFont(const QFont& qfont)
 {
     LogFont font;
-    double pixels = qfont.pixelSize() > 0 ? qfont.pixelSize() : qfont.pointSizeF() * ScreenDpiY() / 72.0;
+    double pixels =
+        qfont.pixelSize() > 0 ? qfont.pixelSize() : qfont.pointSizeF() * ScreenDpiY() / 72.0;
     font.height = -int32_t(std::lround(pixels));
     font.weight = qfont.weight();
     font.italic = qfont.italic() ? 1 : 0;

@@ -24,7 +24,7 @@ void EnsureRuntimeFolder()
     if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
         return;
     const std::string folder = "/tmp/runtime-" + std::to_string(getuid());
-    struct stat info {};
+    struct stat info { };
     if (mkdir(folder.c_str(), 0700) != 0 &&
         (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()))
         return;  // someone else's or not a folder: leave it to Qt's own fallback

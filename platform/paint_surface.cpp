@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) { }
 
 PrinterSurface::~PrinterSurface()
 {
@@ -69,15 +69,13 @@ bool PrinterSurface::EndDoc()
     return finished;
 }
 
-DeviceContext* PrinterSurface::Context()
-{
-    return context_.get();
-}
+DeviceContext* PrinterSurface::Context() { return context_.get(); }
 
 ImageSurface::ImageSurface(int widthHimetric, int heightHimetric, int dpi)
 {
     const auto pixels = [dpi](int himetric) { return int(std::lround(himetric * dpi / 2540.0)); };
-    image_ = std::make_unique<QImage>(pixels(widthHimetric), pixels(heightHimetric), QImage::Format_RGB32);
+    image_ = std::make_unique<QImage>(
+        pixels(widthHimetric), pixels(heightHimetric), QImage::Format_RGB32);
     const int dotsPerMetre = int(std::lround(dpi / 0.0254));
     image_->setDotsPerMeterX(dotsPerMetre);
     image_->setDotsPerMeterY(dotsPerMetre);
@@ -88,10 +86,7 @@ ImageSurface::ImageSurface(int widthHimetric, int heightHimetric, int dpi)
 
 ImageSurface::~ImageSurface() = default;
 
-DeviceContext& ImageSurface::Context()
-{
-    return *context_;
-}
+DeviceContext& ImageSurface::Context() { return *context_; }
 
 const QImage& ImageSurface::Finish()
 {

@@ -9,28 +9,36 @@
 
 namespace {
 
-QLocale LocaleNamed(const std::string& name) {
-  // "zh_CN.UTF-8@euro" names the language and territory zh_CN; C and POSIX have no territory.
-  std::string base = name.substr(0, name.find_first_of(".@"));
-  if (base.empty() || base == "C" || base == "POSIX") return QLocale::c();
-  return QLocale(QString::fromStdString(base));
+QLocale LocaleNamed(const std::string& name)
+{
+    // "zh_CN.UTF-8@euro" names the language and territory zh_CN; C and POSIX have no territory.
+    std::string base = name.substr(0, name.find_first_of(".@"));
+    if (base.empty() || base == "C" || base == "POSIX")
+        return QLocale::c();
+    return QLocale(QString::fromStdString(base));
 }
 
 }  // namespace
 
-std::string DateLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "C";
+std::string DateLocaleName()
+{
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return "C";
 }
 
-std::string FormatShortDateIn(const std::string& localeName, int year, int month, int day) {
-  return LocaleNamed(localeName).toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
+std::string FormatShortDateIn(const std::string& localeName, int year, int month, int day)
+{
+    return LocaleNamed(localeName)
+        .toString(QDate(year, month, day), QLocale::ShortFormat)
+        .toStdString();
 }
 
-std::string FormatUserShortDate(int year, int month, int day) {
-  static const QLocale userLocale = LocaleNamed(DateLocaleName());
-  return userLocale.toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
+std::string FormatUserShortDate(int year, int month, int day)
+{
+    static const QLocale userLocale = LocaleNamed(DateLocaleName());
+    return userLocale.toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
 }

@@ -10,24 +10,15 @@ struct Window::Native {
     QPointer<QWidget> widget;  // clears itself when Qt destroys the widget
 };
 
-Window::Window() : native_(std::make_unique<Native>()) {}
+Window::Window() : native_(std::make_unique<Native>()) { }
 
 Window::~Window() = default;
 
-void Window::AttachWidget(QWidget* widget)
-{
-    native_->widget = widget;
-}
+void Window::AttachWidget(QWidget* widget) { native_->widget = widget; }
 
-void Window::DetachWidget()
-{
-    native_->widget = nullptr;
-}
+void Window::DetachWidget() { native_->widget = nullptr; }
 
-QWidget* Window::Widget() const
-{
-    return native_->widget.data();
-}
+QWidget* Window::Widget() const { return native_->widget.data(); }
 
 void Window::Invalidate()
 {
@@ -83,21 +74,21 @@ intptr_t Window::SendNotifyToParent(NotifyHeader& header)
 }
 
 intptr_t Window::OnNotify(int, NotifyHeader&) { return 0; }
-void Window::OnPaint(DeviceContext&) {}
-void Window::OnSize(int, int) {}
-void Window::OnLButtonDown(unsigned, Point) {}
-void Window::OnLButtonUp(unsigned, Point) {}
-void Window::OnLButtonDblClk(unsigned, Point) {}
-void Window::OnMouseMove(unsigned, Point) {}
+void Window::OnPaint(DeviceContext&) { }
+void Window::OnSize(int, int) { }
+void Window::OnLButtonDown(unsigned, Point) { }
+void Window::OnLButtonUp(unsigned, Point) { }
+void Window::OnLButtonDblClk(unsigned, Point) { }
+void Window::OnMouseMove(unsigned, Point) { }
 bool Window::OnMouseWheel(unsigned, int, Point) { return false; }
-void Window::OnKeyDown(unsigned) {}
-void Window::OnChar(unsigned) {}
-void Window::OnTimer(uintptr_t) {}
-void Window::OnHScroll(int, int) {}
-void Window::OnVScroll(int, int) {}
+void Window::OnKeyDown(unsigned) { }
+void Window::OnChar(unsigned) { }
+void Window::OnTimer(uintptr_t) { }
+void Window::OnHScroll(int, int) { }
+void Window::OnVScroll(int, int) { }
 bool Window::OnSetCursor() { return false; }
-void Window::OnCaptureChanged(Window*) {}
+void Window::OnCaptureChanged(Window*) { }
 unsigned Window::OnGetDlgCode() { return 0; }
-void Window::OnSetFont(const LogFont&, bool) {}
+void Window::OnSetFont(const LogFont&, bool) { }
 const LogFont* Window::OnGetFont() const { return nullptr; }
-void Window::OnSysColorChange() {}
+void Window::OnSysColorChange() { }

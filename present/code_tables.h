@@ -7,23 +7,23 @@
 #include <string_view>
 
 enum CodeTable : int {
-  CT_YES_NO = 16000,
-  CT_LICENCE_TYPE = 16100,
-  CT_PURCHASE_FORM = 16200,
-  CT_SALES_CHANNEL = 16300,
-  CT_CATEGORY = 16400,
-  CT_KEY_TYPE = 16500,
-  CT_LIMIT = 16600,
-  CT_PRODUCT = 11000,
+    CT_YES_NO = 16000,
+    CT_LICENCE_TYPE = 16100,
+    CT_PURCHASE_FORM = 16200,
+    CT_SALES_CHANNEL = 16300,
+    CT_CATEGORY = 16400,
+    CT_KEY_TYPE = 16500,
+    CT_LIMIT = 16600,
+    CT_PRODUCT = 11000,
 };
 
 // Codes of the key type table (row 15001), chosen from the container, not read from the key.
 enum KeyTypeCode : int {
-  KEY_TYPE_OLD = 0,
-  KEY_TYPE_STANDARD = 1,
-  KEY_TYPE_PALM = 2,
-  KEY_TYPE_TX_PALM = 3,
-  KEY_TYPE_PDA = 4,
+    KEY_TYPE_OLD = 0,
+    KEY_TYPE_STANDARD = 1,
+    KEY_TYPE_PALM = 2,
+    KEY_TYPE_TX_PALM = 3,
+    KEY_TYPE_PDA = 4,
 };
 
 // The text of code in table; the empty text when the table has none for it.

@@ -9,10 +9,10 @@ struct TreeNode;
 using PropId = uint32_t;
 
 struct TreeDate {
-  uint16_t year;
-  uint16_t month;
-  uint16_t weekday;
-  uint16_t day;
+    uint16_t year;
+    uint16_t month;
+    uint16_t weekday;
+    uint16_t day;
 };
 
 TreeDate DecodeTreeDate(const uint8_t (&bytes)[8]);

@@ -14,102 +14,119 @@ constexpr uint32_t kHeadingFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr uint32_t kRowFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 
 // The row of a caption id, or -1 when there is none or it is a heading (empty caption cell).
-int ValueRow(const CGridCtrl& grid, int captionId) {
-  int row = captionId - ROW_GENERAL;
-  if (row < 0 || row >= grid.RowTotal() || grid.CellText(row, 0).empty()) return -1;
-  return row;
+int ValueRow(const CGridCtrl& grid, int captionId)
+{
+    int row = captionId - ROW_GENERAL;
+    if (row < 0 || row >= grid.RowTotal() || grid.CellText(row, 0).empty())
+        return -1;
+    return row;
 }
 
-bool StoreText(CGridCtrl& grid, int row, int column, std::string_view text, uint32_t format) {
-  CellData data;
-  data.row = row;
-  data.column = column;
-  data.mask = GCF_TEXT | GCF_FORMAT;
-  data.text = std::string(text);
-  data.format = format;
-  return grid.StoreCell(data);
+bool StoreText(CGridCtrl& grid, int row, int column, std::string_view text, uint32_t format)
+{
+    CellData data;
+    data.row = row;
+    data.column = column;
+    data.mask = GCF_TEXT | GCF_FORMAT;
+    data.text = std::string(text);
+    data.format = format;
+    return grid.StoreCell(data);
 }
 
-bool AddCaptionRow(CGridCtrl& grid, std::string_view caption) {
-  int row = grid.AddRow("");
-  if (row < 0) return false;
-  if (caption.starts_with('~')) {
-    StoreText(grid, row, 1, caption.substr(1), kHeadingFormat);
-    grid.SetCellBackColor(row, 1, grid.FixedBackColor());
-    LogFont font = grid.CellFont(row, 1);
-    font.weight = FW_BOLD;
-    grid.SetCellFont(row, 1, font);
-  } else {
-    StoreText(grid, row, 0, caption, kRowFormat);
-    StoreText(grid, row, 1, "", kRowFormat);
-  }
-  return grid.SetCellState(row, 1, grid.CellState(row, 1) | GCS_READONLY);
+bool AddCaptionRow(CGridCtrl& grid, std::string_view caption)
+{
+    int row = grid.AddRow("");
+    if (row < 0)
+        return false;
+    if (caption.starts_with('~')) {
+        StoreText(grid, row, 1, caption.substr(1), kHeadingFormat);
+        grid.SetCellBackColor(row, 1, grid.FixedBackColor());
+        LogFont font = grid.CellFont(row, 1);
+        font.weight = FW_BOLD;
+        grid.SetCellFont(row, 1, font);
+    } else {
+        StoreText(grid, row, 0, caption, kRowFormat);
+        StoreText(grid, row, 1, "", kRowFormat);
+    }
+    return grid.SetCellState(row, 1, grid.CellState(row, 1) | GCS_READONLY);
 }
 
 }  // namespace
 
-bool SetUpKeyGrid(CGridCtrl& grid, bool cardTemplatePresent, int rememberSeller) {
-  grid.SetEditingAllowed(true);
-  grid.ClearSelection();
-  grid.SetSelectionEnabled(true);
-  grid.ClearSelection();
-  grid.SetWholeRowSelection(false);
-  grid.SetRowResizingAllowed(false);
-  grid.SetColumnResizingAllowed(true);
-  grid.SetEmptyAreaColor(SysColor(COLOR_WINDOW));
-  grid.SetSortOnHeaderClick(false);
-  grid.SetDragDropAllowed(false);
+bool SetUpKeyGrid(CGridCtrl& grid, bool cardTemplatePresent, int rememberSeller)
+{
+    grid.SetEditingAllowed(true);
+    grid.ClearSelection();
+    grid.SetSelectionEnabled(true);
+    grid.ClearSelection();
+    grid.SetWholeRowSelection(false);
+    grid.SetRowResizingAllowed(false);
+    grid.SetColumnResizingAllowed(true);
+    grid.SetEmptyAreaColor(SysColor(COLOR_WINDOW));
+    grid.SetSortOnHeaderClick(false);
+    grid.SetDragDropAllowed(false);
 
-  if (!grid.SetRowTotal(0) || !grid.SetColumnTotal(2) || !grid.SetFrozenRows(0) || !grid.SetFrozenColumns(1))
-    return false;
+    if (!grid.SetRowTotal(0) || !grid.SetColumnTotal(2) || !grid.SetFrozenRows(0) ||
+        !grid.SetFrozenColumns(1))
+        return false;
 
-  for (int id = ROW_GENERAL; !LoadText(id).empty(); ++id) {
-    if (!cardTemplatePresent && id == ROW_AGREEMENT) break;
-    if (!AddCaptionRow(grid, LoadText(id))) return false;
-  }
+    for (int id = ROW_GENERAL; !LoadText(id).empty(); ++id) {
+        if (!cardTemplatePresent && id == ROW_AGREEMENT)
+            break;
+        if (!AddCaptionRow(grid, LoadText(id)))
+            return false;
+    }
 
-  // Without a display nothing can be measured; the rows keep their default sizes then.
-  grid.FitAllRows();
-  grid.FitColumn(0);
-  int captionWidth = grid.ColumnWidth(0);
-  grid.SetColumnWidth(1, std::max(grid.ClientRect().Width() - captionWidth, captionWidth));
+    // Without a display nothing can be measured; the rows keep their default sizes then.
+    grid.FitAllRows();
+    grid.FitColumn(0);
+    int captionWidth = grid.ColumnWidth(0);
+    grid.SetColumnWidth(1, std::max(grid.ClientRect().Width() - captionWidth, captionWidth));
 
-  int sellerRow = ROW_RESELLER - ROW_GENERAL;
-  if (rememberSeller >= 1 && grid.RowTotal() > sellerRow) {
-    std::string caption = grid.CellText(sellerRow, 0);
-    if (!caption.empty()) grid.SetCellText(sellerRow, 0, caption + " *");
-  }
+    int sellerRow = ROW_RESELLER - ROW_GENERAL;
+    if (rememberSeller >= 1 && grid.RowTotal() > sellerRow) {
+        std::string caption = grid.CellText(sellerRow, 0);
+        if (!caption.empty())
+            grid.SetCellText(sellerRow, 0, caption + " *");
+    }
 
-  if (cardTemplatePresent) {
-    SetRowReadOnly(grid, ROW_LICENCE_OWNER, false);
-    SetRowReadOnly(grid, ROW_SALE_DATE, false);
-  }
-  return true;
+    if (cardTemplatePresent) {
+        SetRowReadOnly(grid, ROW_LICENCE_OWNER, false);
+        SetRowReadOnly(grid, ROW_SALE_DATE, false);
+    }
+    return true;
 }
 
-void ClearRowValues(CGridCtrl& grid) {
-  for (int row = 0; row < grid.RowTotal(); ++row)
-    if (!grid.CellText(row, 0).empty()) grid.SetCellText(row, 1, "");
-  grid.Invalidate();
+void ClearRowValues(CGridCtrl& grid)
+{
+    for (int row = 0; row < grid.RowTotal(); ++row)
+        if (!grid.CellText(row, 0).empty())
+            grid.SetCellText(row, 1, "");
+    grid.Invalidate();
 }
 
-bool SetRowValue(CGridCtrl& grid, int captionId, std::string_view text) {
-  int row = ValueRow(grid, captionId);
-  if (row < 0) return false;
-  grid.SetCellText(row, 1, text);
-  grid.SetCellTextColor(row, 1, grid.TextColor());
-  grid.Invalidate();
-  return true;
+bool SetRowValue(CGridCtrl& grid, int captionId, std::string_view text)
+{
+    int row = ValueRow(grid, captionId);
+    if (row < 0)
+        return false;
+    grid.SetCellText(row, 1, text);
+    grid.SetCellTextColor(row, 1, grid.TextColor());
+    grid.Invalidate();
+    return true;
 }
 
-std::string GetRowValue(const CGridCtrl& grid, int captionId) {
-  int row = ValueRow(grid, captionId);
-  return row < 0 ? std::string() : grid.CellText(row, 1);
+std::string GetRowValue(const CGridCtrl& grid, int captionId)
+{
+    int row = ValueRow(grid, captionId);
+    return row < 0 ? std::string() : grid.CellText(row, 1);
 }
 
-bool SetRowReadOnly(CGridCtrl& grid, int captionId, bool readOnly) {
-  int row = ValueRow(grid, captionId);
-  if (row < 0) return false;
-  grid.SetCellState(row, 1, readOnly ? grid.CellState(row, 1) | GCS_READONLY : 0);
-  return true;
+bool SetRowReadOnly(CGridCtrl& grid, int captionId, bool readOnly)
+{
+    int row = ValueRow(grid, captionId);
+    if (row < 0)
+        return false;
+    grid.SetCellState(row, 1, readOnly ? grid.CellState(row, 1) | GCS_READONLY : 0);
+    return true;
 }

@@ -20,47 +20,48 @@ using ListItem = std::array<std::string, 3>;
 
 // The columns of the two lists: title and width in pixels, all left-aligned.
 struct ListColumn {
-  const char* title;
-  int width;
+    const char* title;
+    int width;
 };
 inline constexpr ListColumn PRODUCT_LIST_COLUMNS[3] = {{"ID", 30}, {"名称", 250}, {"功能", 160}};
 inline constexpr ListColumn LIMIT_LIST_COLUMNS[3] = {{"ID", 30}, {"目标", 250}, {"许可", 160}};
 
 struct KeyView {
-  CGridCtrl grid;
-  bool cardTemplatePresent = false;  // decided once, before SetUpKeyGrid
-  std::vector<ListItem> products;
-  std::vector<ListItem> limits;
-  std::string licenceInfo;
-  std::string supportInfo;
-  std::string currentPath;
+    CGridCtrl grid;
+    bool cardTemplatePresent = false;  // decided once, before SetUpKeyGrid
+    std::vector<ListItem> products;
+    std::vector<ListItem> limits;
+    std::string licenceInfo;
+    std::string supportInfo;
+    std::string currentPath;
 };
 
 // What presenting a key file needs besides the path.
 struct PresentContext {
-  // The card template as read now (its "LicenseOwner" fills row 15040 for keys that name no
-  // customer); null when there is none.
-  const Profile* cardTemplate = nullptr;
-  // The temporary copy's path: presenting the copy (Refresh) keeps the current path.
-  std::string_view temporaryCopy;
+    // The card template as read now (its "LicenseOwner" fills row 15040 for keys that name no
+    // customer); null when there is none.
+    const Profile* cardTemplate = nullptr;
+    // The temporary copy's path: presenting the copy (Refresh) keeps the current path.
+    std::string_view temporaryCopy;
 };
 
 enum class PresentStatus {
-  Shown,    // the key's values fill the view
-  NoFile,   // nothing at the path; the view is unchanged
-  Refused,  // no container accepts the file; the view is empty, the path is the current path
+    Shown,    // the key's values fill the view
+    NoFile,   // nothing at the path; the view is unchanged
+    Refused,  // no container accepts the file; the view is empty, the path is the current path
 };
 
 struct PresentResult {
-  PresentStatus status = PresentStatus::NoFile;
-  std::optional<KeyContainerKind> kind;  // when shown
-  std::string message;                   // when refused: string 107 with the path
-  std::string reason;                    // when not shown: the precise cause
+    PresentStatus status = PresentStatus::NoFile;
+    std::optional<KeyContainerKind> kind;  // when shown
+    std::string message;                   // when refused: string 107 with the path
+    std::string reason;                    // when not shown: the precise cause
 };
 
 // Presents the key file at path: clears the view, sets the current path, loads the key and fills
 // the grid rows, lists and panes by container kind.
-PresentResult PresentKeyFile(KeyView& view, const std::string& path, const PresentContext& context = {});
+PresentResult PresentKeyFile(
+    KeyView& view, const std::string& path, const PresentContext& context = {});
 
 // Fills an already cleared view from a loaded key.
 void FillKeyView(KeyView& view, const LoadedKey& key, const PresentContext& context);

@@ -11,57 +11,67 @@
 namespace {
 
 // Why nothing can be read as a file at path; the empty text when a file is there.
-std::string MissingFileReason(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-  if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
-  return {};
+std::string MissingFileReason(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    return {};
 }
 
-std::string NotAKeyMessage(const std::string& path) {
-  std::string message(LoadText(IDS_NOT_A_KEY_FILE));
-  size_t slot = message.find("%s");
-  if (slot != std::string::npos) message.replace(slot, 2, path);
-  return message;
+std::string NotAKeyMessage(const std::string& path)
+{
+    std::string message(LoadText(IDS_NOT_A_KEY_FILE));
+    size_t slot = message.find("%s");
+    if (slot != std::string::npos)
+        message.replace(slot, 2, path);
+    return message;
 }
 
-void ClearView(KeyView& view) {
-  ClearRowValues(view.grid);
-  view.products.clear();
-  view.limits.clear();
-  view.licenceInfo.clear();
-  view.supportInfo.clear();
+void ClearView(KeyView& view)
+{
+    ClearRowValues(view.grid);
+    view.products.clear();
+    view.limits.clear();
+    view.licenceInfo.clear();
+    view.supportInfo.clear();
 }
 
 }  // namespace
 
-void FillKeyView(KeyView& view, const LoadedKey& key, const PresentContext& context) {
-  if (const PalmKeyRecord* palm = key.Palm())
-    FillFromPalm(view, key.kind, *palm);
-  else if (const ZnkfKeyRecord* znkf = key.Znkf())
-    FillFromZnkf(view, *znkf);
-  else if (TreeNode* tree = key.Tree())
-    FillFromTree(view, tree, context);
+void FillKeyView(KeyView& view, const LoadedKey& key, const PresentContext& context)
+{
+    if (const PalmKeyRecord* palm = key.Palm())
+        FillFromPalm(view, key.kind, *palm);
+    else if (const ZnkfKeyRecord* znkf = key.Znkf())
+        FillFromZnkf(view, *znkf);
+    else if (TreeNode* tree = key.Tree())
+        FillFromTree(view, tree, context);
 }
 
-PresentResult PresentKeyFile(KeyView& view, const std::string& path, const PresentContext& context) {
-  PresentResult result;
-  result.reason = MissingFileReason(path);
-  if (!result.reason.empty()) return result;
+PresentResult PresentKeyFile(KeyView& view, const std::string& path, const PresentContext& context)
+{
+    PresentResult result;
+    result.reason = MissingFileReason(path);
+    if (!result.reason.empty())
+        return result;
 
-  ClearView(view);
-  if (path != context.temporaryCopy) view.currentPath = path;
+    ClearView(view);
+    if (path != context.temporaryCopy)
+        view.currentPath = path;
 
-  KeyLoadError error;
-  std::optional<LoadedKey> key = LoadKeyFile(path.c_str(), &error);
-  if (!key) {
-    result.status = PresentStatus::Refused;
-    result.message = NotAKeyMessage(path);
-    result.reason = error.reason;
+    KeyLoadError error;
+    std::optional<LoadedKey> key = LoadKeyFile(path.c_str(), &error);
+    if (!key) {
+        result.status = PresentStatus::Refused;
+        result.message = NotAKeyMessage(path);
+        result.reason = error.reason;
+        return result;
+    }
+    FillKeyView(view, *key, context);
+    result.status = PresentStatus::Shown;
+    result.kind = key->kind;
     return result;
-  }
-  FillKeyView(view, *key, context);
-  result.status = PresentStatus::Shown;
-  result.kind = key->kind;
-  return result;
 }

@@ -7,8 +7,8 @@
 namespace {
 
 struct StringEntry {
-  int id;
-  std::string_view text;
+    int id;
+    std::string_view text;
 };
 
 constexpr StringEntry kStrings[] = {
@@ -174,18 +174,21 @@ constexpr StringEntry kStrings[] = {
     {16606, "通信"},
 };
 
-constexpr bool SortedById() {
-  for (std::size_t i = 1; i < std::size(kStrings); ++i)
-    if (kStrings[i - 1].id >= kStrings[i].id) return false;
-  return true;
+constexpr bool SortedById()
+{
+    for (std::size_t i = 1; i < std::size(kStrings); ++i)
+        if (kStrings[i - 1].id >= kStrings[i].id)
+            return false;
+    return true;
 }
 static_assert(SortedById(), "the string table must stay sorted by id");
 
 }  // namespace
 
-std::string_view LoadText(int id) {
-  const auto* end = std::end(kStrings);
-  const auto* it = std::lower_bound(std::begin(kStrings), end, id,
-                                    [](const StringEntry& e, int wanted) { return e.id < wanted; });
-  return it != end && it->id == id ? it->text : std::string_view{};
+std::string_view LoadText(int id)
+{
+    const auto* end = std::end(kStrings);
+    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
+        [](const StringEntry& e, int wanted) { return e.id < wanted; });
+    return it != end && it->id == id ? it->text : std::string_view{};
 }

@@ -14,7 +14,8 @@
 std::string FormatTreeValue(TreeNode* tree, const PropId* path, const char* format = nullptr);
 
 // The text of element index of the array value of the node at path, rendered as above.
-std::string FormatTreeItem(TreeNode* tree, const PropId* path, uint32_t index, const char* format = nullptr);
+std::string FormatTreeItem(
+    TreeNode* tree, const PropId* path, uint32_t index, const char* format = nullptr);
 
 // The integer of a value: PT_VOID gives 1 (the property is present); PT_SHORT, PT_LONG, PT_BYTE,
 // PT_WORD, PT_DWORD and PT_BOOL their value (32-bit values as they are, so 4294967295 is -1);

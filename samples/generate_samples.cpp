@@ -5,7 +5,8 @@
 
 #include "sample_set.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: generate-samples FOLDER\n");
         return 2;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "generate-samples: %s\n", e.what());
         return 1;
     }
-    for (const SampleFile& f : SampleFiles()) std::printf("%s\n", f.name);
+    for (const SampleFile& f : SampleFiles())
+        std::printf("%s\n", f.name);
     return 0;
 }

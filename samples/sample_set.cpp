@@ -32,18 +32,23 @@ constexpr const char* kPartnerName = "星河网络服务";
 constexpr const char* kLicenceInfo = "本密钥授权在 50 台计算机上使用 Tavrix 防病毒软件。";
 constexpr const char* kSupportInfo = "技术支持：support@tavrix.example，电话 555-0199。";
 
-void Save(const std::filesystem::path& folder, const char* name, const Bytes& bytes) {
+void Save(const std::filesystem::path& folder, const char* name, const Bytes& bytes)
+{
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error(std::string("cannot write ") + name);
+    out.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error(std::string("cannot write ") + name);
 }
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // PT_DATETIME: year, month, day of the week (unused), day, as 16-bit little-endian numbers.
-StreamValue Date(uint16_t year, uint16_t month, uint16_t day) {
+StreamValue Date(uint16_t year, uint16_t month, uint16_t day)
+{
     Bytes date;
-    for (uint16_t v : {year, month, uint16_t{0}, day}) AppendLe16(date, v);
+    for (uint16_t v : {year, month, uint16_t{0}, day})
+        AppendLe16(date, v);
     return StreamValue::Block(date);
 }
 
@@ -52,47 +57,50 @@ TreeStreamNode Cp936Field(PropId id, const char* utf8) { return Field(id, Utf8To
 
 // Every field of the key tree, a customer with all nine details, three limits and three
 // products of different edition levels.
-Bytes FullTreeStream() {
+Bytes FullTreeStream()
+{
     TreeStreamNode customer(0x01010016);
-    const std::pair<PropId, const char*> details[] = {
-        {0x28010001, kCompany}, {0x28010002, kCustomerName}, {0x28010003, kCountry},
-        {0x28010004, kCity},    {0x28010005, kAddress},      {0x28010006, kPhone},
-        {0x28010007, kFax},     {0x28010008, kEmail},        {0x28010009, kWebSite}};
-    for (const auto& [id, text] : details) customer.Child(Cp936Field(id, text));
+    const std::pair<PropId, const char*> details[] = {{0x28010001, kCompany},
+        {0x28010002, kCustomerName}, {0x28010003, kCountry}, {0x28010004, kCity},
+        {0x28010005, kAddress}, {0x28010006, kPhone}, {0x28010007, kFax}, {0x28010008, kEmail},
+        {0x28010009, kWebSite}};
+    for (const auto& [id, text] : details)
+        customer.Child(Cp936Field(id, text));
 
     TreeStreamNode limits(0x0901001A, 3);
-    limits.Child(Field(0x09090001, 50))      // nodes
-        .Child(Field(0x09090002, 200))       // mailboxes
-        .Child(Field(0x09090004, 1000));     // connections
+    limits
+        .Child(Field(0x09090001, 50))     // nodes
+        .Child(Field(0x09090002, 200))    // mailboxes
+        .Child(Field(0x09090004, 1000));  // connections
 
     TreeStreamNode key(ID_KEY_ROOT);
     key.Child(Cp936Field(0x28010001, "Tavrix 防病毒 企业版 许可密钥"))
-        .Child(Field(0x09010002, 3))                         // version
-        .Child(Field(0x09010003, 365))                       // days of use
-        .Child(Field(0x0B010004, Date(2026, 12, 31)))        // expiry
-        .Child(TreeStreamNode(0x01010005))                   // trial key
-        .Child(TreeStreamNode(0x01010006))                   // support
-        .Child(Field(0x09010007, 50))                        // number of licences
+        .Child(Field(0x09010002, 3))                   // version
+        .Child(Field(0x09010003, 365))                 // days of use
+        .Child(Field(0x0B010004, Date(2026, 12, 31)))  // expiry
+        .Child(TreeStreamNode(0x01010005))             // trial key
+        .Child(TreeStreamNode(0x01010006))             // support
+        .Child(Field(0x09010007, 50))                  // number of licences
         .Child(Cp936Field(0x28010008, kLicenceInfo))
         .Child(Cp936Field(0x28010009, kSupportInfo))
         .Child(Field(0x4901000A, StreamValue::Numbers({0x0038, 0x0A1B2C, 0x0000C3D4})))
         .Child(Cp936Field(0x2801000D, "Tavrix 防病毒 企业版"))
-        .Child(Field(0x0901000E, 1000))                      // application id
-        .Child(Field(0x0B01000F, Date(2025, 12, 1)))         // creation
+        .Child(Field(0x0901000E, 1000))               // application id
+        .Child(Field(0x0B01000F, Date(2025, 12, 1)))  // creation
         .Child(Cp936Field(0x28010015, kReseller))
         .Child(customer)
         .Child(Field(0x28010017, "{6F1A2B3C-4D5E-4F60-8172-93A4B5C6D7E8}"))
         .Child(Field(0x28010018, "{0B9C8D7E-6F50-4142-A3B4-C5D6E7F80912}"))
-        .Child(Field(0x09010019, 1))                         // licence type: commercial
+        .Child(Field(0x09010019, 1))  // licence type: commercial
         .Child(limits)
-        .Child(Field(0x0901001B, 77))                        // product id
+        .Child(Field(0x0901001B, 77))  // product id
         .Child(Field(0x2801001C, "5.0.2"))
-        .Child(Field(0x0901001D, 3))                         // purchase form: enterprise
-        .Child(Field(0x0901001E, 2))                         // sales channel: distribution
-        .Child(Field(0x0901001F, 0x1234))                    // partner id
+        .Child(Field(0x0901001D, 3))       // purchase form: enterprise
+        .Child(Field(0x0901001E, 2))       // sales channel: distribution
+        .Child(Field(0x0901001F, 0x1234))  // partner id
         .Child(Cp936Field(0x28010020, kPartnerName))
-        .Child(Field(0x09010021, 4711))                      // parent number
-        .Child(Field(0x09010022, 1));                        // category: new
+        .Child(Field(0x09010021, 4711))  // parent number
+        .Child(Field(0x09010022, 1));    // category: new
 
     TreeStreamNode top(0x01080001);
     top.Child(key)
@@ -103,7 +111,8 @@ Bytes FullTreeStream() {
 }
 
 // An old tree key: the serial number as a text and an expiry of zeros.
-Bytes OldSerialTreeStream() {
+Bytes OldSerialTreeStream()
+{
     TreeStreamNode key(ID_KEY_ROOT);
     key.Child(Field(0x28100007, "0031-000ABC-00001234"))
         .Child(Field(0x0B010004, Date(0, 0, 0)))
@@ -113,31 +122,33 @@ Bytes OldSerialTreeStream() {
     return WriteTreeStream(top, TreeStreamLayout{64, 1, 0xADAD});
 }
 
-LegacyKeyDescription LegacySample() {
+LegacyKeyDescription LegacySample()
+{
     LegacyKeyDescription k;
     k.serialNumber = "0019-00D2E3-000004F5";
     k.licenceInfo = Utf8ToCp936("旧版密钥：授权 5 台工作站使用。");
     k.supportInfo = Utf8ToCp936("支持服务至 2004 年底。");
-    k.productFlags = 0x02;     // product 19
-    k.editionFlags = 0x31;     // level 30
+    k.productFlags = 0x02;  // product 19
+    k.editionFlags = 0x31;  // level 30
     k.expiryYear = 2004;
     k.expiryMonth = 12;
     k.expiryDay = 31;
     return k;
 }
 
-Bytes ZnkfSample() {
+Bytes ZnkfSample()
+{
     ZnkfHeaderDescription h;
     h.version = 2;
-    h.created = 1104537600;    // 2005-01-01
+    h.created = 1104537600;  // 2005-01-01
     h.serial[0] = 0x0042;
     h.serial[1] = 0x00BEEF;
     h.serial[2] = 0x00001A2B;
     h.applicationId = 1000;
     h.productId = 12;
-    h.licenceType = 3;         // trial
+    h.licenceType = 3;  // trial
     h.daysOfUse = 30;
-    h.expires = 1107129600;    // 2005-01-31
+    h.expires = 1107129600;  // 2005-01-31
     h.support = 1;
     h.personal = 1;
     h.category = 2;
@@ -162,8 +173,8 @@ Bytes ZnkfSample() {
         .Number(ZNKF_PARTNER_ID, 0x0456)
         .Text(ZNKF_PARTNER_NAME, kPartnerName)
         .Text(ZNKF_RESELLER, kReseller)
-        .Record(0, 0x0100, 4, Text("skip"))   // a record of a later format version
-        .Record(1, 0x0101, 0x7FFFFFFF)         // one without payload
+        .Record(0, 0x0100, 4, Text("skip"))  // a record of a later format version
+        .Record(1, 0x0101, 0x7FFFFFFF)       // one without payload
         .Limit(1, 1)
         .Limit(6, 500)
         .Limit(3, 10)
@@ -171,7 +182,8 @@ Bytes ZnkfSample() {
     return w.bytes();
 }
 
-Bytes PalmSample(uint32_t recordLength, const char* serial, const char* licence) {
+Bytes PalmSample(uint32_t recordLength, const char* serial, const char* licence)
+{
     PalmKeyDescription d;
     d.recordLength = recordLength;
     d.daysOfUse = 90;
@@ -182,55 +194,62 @@ Bytes PalmSample(uint32_t recordLength, const char* serial, const char* licence)
 }
 
 // A wrapped tree file without layers whose tree stream has one changed byte in its first block.
-Bytes DamagedCheckWordSample() {
+Bytes DamagedCheckWordSample()
+{
     Bytes file = WriteWrappedFile(WrappedFile(), OldSerialTreeStream());
     const size_t stream = 6 + (file[4] | file[5] << 8) + 6;
     file[stream + 30] ^= 0x20;
     return file;
 }
 
-Bytes DamagedChecksumSample() {
+Bytes DamagedChecksumSample()
+{
     Bytes file = WriteLegacyKey(LegacySample());
     StoreLe32(file, LEGACY_CHECKSUM_AT, LoadLe32(file, LEGACY_CHECKSUM_AT) ^ 0x00010000);
     return file;
 }
 
 // Card template: the 22 fields at their usual places, in the layout's fonts and alignments.
-Bytes CardTemplate() {
-    struct Rect { int left, top, right, bottom; };
-    const Rect fields[22] = {
-        {3500, 3700, 17000, 4200},   {3500, 4600, 17000, 5100},   {7500, 6400, 8600, 6900},
-        {3400, 17200, 10100, 17700}, {3400, 17900, 10100, 18400}, {3400, 18500, 10100, 19000},
-        {3400, 19200, 10100, 19700}, {11900, 17200, 17300, 17700}, {11900, 17900, 17300, 18400},
-        {11900, 18500, 17300, 19000}, {11900, 19200, 17300, 19700}, {5800, 23200, 17000, 23700},
-        {5600, 23900, 10100, 24400}, {5600, 24700, 10100, 25200}, {5600, 25500, 10100, 26000},
-        {5600, 26300, 10100, 26800}, {5600, 27100, 10100, 27600}, {11800, 23900, 17000, 24400},
-        {11800, 24700, 17000, 25200}, {11800, 25500, 17000, 26000}, {11800, 26300, 17000, 26800},
-        {11800, 27100, 17000, 27600}};
-    std::string ini =
-        "; Tavrix registration card layout. Positions in 1/100 mm from the printable area's corner.\r\n"
-        "[常规]\r\n"
-        "OffsetX=0\r\n"
-        "OffsetY=0\r\n"
-        "Address=123\r\n"
-        "LicenseOwner=\"未登记的用户\"\r\n"
-        "RememberSeller=1\r\n"
-        "\r\n"
-        "[Period]\r\n"
-        "30=一个月\r\n"
-        "90=三个月\r\n"
-        "365=一年\r\n"
-        "730=两年\r\n";
+Bytes CardTemplate()
+{
+    struct Rect {
+        int left, top, right, bottom;
+    };
+    const Rect fields[22] = {{3500, 3700, 17000, 4200}, {3500, 4600, 17000, 5100},
+        {7500, 6400, 8600, 6900}, {3400, 17200, 10100, 17700}, {3400, 17900, 10100, 18400},
+        {3400, 18500, 10100, 19000}, {3400, 19200, 10100, 19700}, {11900, 17200, 17300, 17700},
+        {11900, 17900, 17300, 18400}, {11900, 18500, 17300, 19000}, {11900, 19200, 17300, 19700},
+        {5800, 23200, 17000, 23700}, {5600, 23900, 10100, 24400}, {5600, 24700, 10100, 25200},
+        {5600, 25500, 10100, 26000}, {5600, 26300, 10100, 26800}, {5600, 27100, 10100, 27600},
+        {11800, 23900, 17000, 24400}, {11800, 24700, 17000, 25200}, {11800, 25500, 17000, 26000},
+        {11800, 26300, 17000, 26800}, {11800, 27100, 17000, 27600}};
+    std::string ini = "; Tavrix registration card layout. Positions in 1/100 mm from the printable "
+                      "area's corner.\r\n"
+                      "[常规]\r\n"
+                      "OffsetX=0\r\n"
+                      "OffsetY=0\r\n"
+                      "Address=123\r\n"
+                      "LicenseOwner=\"未登记的用户\"\r\n"
+                      "RememberSeller=1\r\n"
+                      "\r\n"
+                      "[Period]\r\n"
+                      "30=一个月\r\n"
+                      "90=三个月\r\n"
+                      "365=一年\r\n"
+                      "730=两年\r\n";
     for (int i = 0; i < 22; ++i) {
         const Rect& r = fields[i];
         const int n = i + 1;
         ini += "\r\n[Field" + std::to_string(n) + "]\r\n";
         ini += "Left=" + std::to_string(r.left) + "\r\nTop=" + std::to_string(r.top) +
-               "\r\nRight=" + std::to_string(r.right) + "\r\nBottom=" + std::to_string(r.bottom) + "\r\n";
+            "\r\nRight=" + std::to_string(r.right) + "\r\nBottom=" + std::to_string(r.bottom) +
+            "\r\n";
         ini += n == 1 || n == 12 ? "FontName=SimHei\r\nFontHeight=450\r\nFontAttrBold=1\r\n"
                                  : "FontName=Arial\r\nFontHeight=400\r\n";
-        if (n == 3 || n == 13) ini += "AlignHoriz=1\r\n";
-        if (n == 9 || n == 20) ini += "MultiLine=1\r\nWordBreak=1\r\n";
+        if (n == 3 || n == 13)
+            ini += "AlignHoriz=1\r\n";
+        if (n == 9 || n == 20)
+            ini += "MultiLine=1\r\nWordBreak=1\r\n";
     }
     ini += "\r\n[BarCode]\r\nLeft=4000\r\nTop=28000\r\nRight=12000\r\nBottom=28700\r\n";
     return Text(Utf8ToCp936(ini));
@@ -238,7 +257,8 @@ Bytes CardTemplate() {
 
 }  // namespace
 
-const std::vector<SampleFile>& SampleFiles() {
+const std::vector<SampleFile>& SampleFiles()
+{
     static const std::vector<SampleFile> files = {
         {"full-tree.key", "TreeFile", nullptr},
         {"tree-old-serial.key", "TreeFile", nullptr},
@@ -253,7 +273,8 @@ const std::vector<SampleFile>& SampleFiles() {
     return files;
 }
 
-void WriteSampleSet(const std::filesystem::path& folder) {
+void WriteSampleSet(const std::filesystem::path& folder)
+{
     std::filesystem::create_directories(folder);
     WrappedFile allLayers;
     allLayers.label = "Tavrix key";

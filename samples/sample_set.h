@@ -6,8 +6,8 @@
 
 struct SampleFile {
     const char* name;
-    const char* kind;        // the container kind it loads as; nullptr for a file that must fail
-    const char* refusal;     // for a failing file: a phrase of the reason it is refused
+    const char* kind;     // the container kind it loads as; nullptr for a file that must fail
+    const char* refusal;  // for a failing file: a phrase of the reason it is refused
 };
 
 // Every file the generator writes, in the order written.

@@ -7,22 +7,23 @@
 #include <vector>
 
 enum class TemplateChoice {
-  Lookup,  // the viewer's lookup: beside the executable, then in the configuration folder
-  File,    // --template FILE
-  None,    // --no-template
+    Lookup,  // the viewer's lookup: beside the executable, then in the configuration folder
+    File,    // --template FILE
+    None,    // --no-template
 };
 
 struct InfoOptions {
-  bool json = false;
-  bool help = false;
-  TemplateChoice templateChoice = TemplateChoice::Lookup;
-  std::string templatePath;
-  std::string cardPath;  // --card OUT: the registration card of the one PATH goes there
-  std::vector<std::string> paths;
+    bool json = false;
+    bool help = false;
+    TemplateChoice templateChoice = TemplateChoice::Lookup;
+    std::string templatePath;
+    std::string cardPath;  // --card OUT: the registration card of the one PATH goes there
+    std::vector<std::string> paths;
 };
 
 // The options, or nullopt with *error saying what is wrong with the command line.
-std::optional<InfoOptions> ParseInfoOptions(const std::vector<std::string>& arguments, std::string* error);
+std::optional<InfoOptions> ParseInfoOptions(
+    const std::vector<std::string>& arguments, std::string* error);
 
 // The usage text printed by --help and after a usage error.
 extern const char* const INFO_USAGE;

@@ -7,90 +7,100 @@
 
 namespace {
 
-void AppendJsonItems(std::string& out, const std::vector<ListItem>& items) {
-  out += '[';
-  for (size_t i = 0; i < items.size(); ++i) {
-    out += i == 0 ? "[" : ", [";
-    for (size_t column = 0; column < items[i].size(); ++column) {
-      if (column > 0) out += ", ";
-      AppendJsonString(out, items[i][column]);
+void AppendJsonItems(std::string& out, const std::vector<ListItem>& items)
+{
+    out += '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+        out += i == 0 ? "[" : ", [";
+        for (size_t column = 0; column < items[i].size(); ++column) {
+            if (column > 0)
+                out += ", ";
+            AppendJsonString(out, items[i][column]);
+        }
+        out += ']';
     }
     out += ']';
-  }
-  out += ']';
 }
 
 void AppendTextList(std::string& out, const char* title, const ListColumn (&columns)[3],
-                    const std::vector<ListItem>& items) {
-  out += "\n[";
-  out += title;
-  out += "]\n";
-  out += std::string(columns[0].title) + "\t" + columns[1].title + "\t" + columns[2].title + "\n";
-  for (const ListItem& item : items) out += item[0] + "\t" + item[1] + "\t" + item[2] + "\n";
+    const std::vector<ListItem>& items)
+{
+    out += "\n[";
+    out += title;
+    out += "]\n";
+    out += std::string(columns[0].title) + "\t" + columns[1].title + "\t" + columns[2].title + "\n";
+    for (const ListItem& item : items)
+        out += item[0] + "\t" + item[1] + "\t" + item[2] + "\n";
 }
 
-void AppendTextPane(std::string& out, const char* title, const std::string& text) {
-  out += "\n[";
-  out += title;
-  out += "]\n";
-  if (!text.empty()) out += text + (text.back() == '\n' ? "" : "\n");
+void AppendTextPane(std::string& out, const char* title, const std::string& text)
+{
+    out += "\n[";
+    out += title;
+    out += "]\n";
+    if (!text.empty())
+        out += text + (text.back() == '\n' ? "" : "\n");
 }
 
 }  // namespace
 
-std::string FailureMessage(const std::string& path, const PresentResult& result) {
-  if (result.status == PresentStatus::Refused) return result.message;
-  return "找不到文件“" + path + "”。";
+std::string FailureMessage(const std::string& path, const PresentResult& result)
+{
+    if (result.status == PresentStatus::Refused)
+        return result.message;
+    return "找不到文件“" + path + "”。";
 }
 
-std::string JsonReport(const std::string& path, const PresentResult& result, const KeyView& view) {
-  std::string out = "{\"path\": ";
-  AppendJsonString(out, path);
-  if (result.status != PresentStatus::Shown) {
-    out += ", \"ok\": false, \"message\": ";
-    AppendJsonString(out, FailureMessage(path, result));
-    out += ", \"reason\": ";
-    AppendJsonString(out, result.reason);
+std::string JsonReport(const std::string& path, const PresentResult& result, const KeyView& view)
+{
+    std::string out = "{\"path\": ";
+    AppendJsonString(out, path);
+    if (result.status != PresentStatus::Shown) {
+        out += ", \"ok\": false, \"message\": ";
+        AppendJsonString(out, FailureMessage(path, result));
+        out += ", \"reason\": ";
+        AppendJsonString(out, result.reason);
+        out += "}\n";
+        return out;
+    }
+    out += ", \"ok\": true, \"kind\": ";
+    AppendJsonString(out, KeyContainerName(*result.kind));
+    out += ", \"rows\": [";
+    const CGridCtrl& grid = view.grid;
+    for (int row = 0; row < grid.RowTotal(); ++row) {
+        out += row == 0 ? "[" : ", [";
+        out += std::to_string(ROW_GENERAL + row) + ", ";
+        AppendJsonString(out, grid.CellText(row, 0));
+        out += ", ";
+        AppendJsonString(out, grid.CellText(row, 1));
+        out += ']';
+    }
+    out += "], \"products\": ";
+    AppendJsonItems(out, view.products);
+    out += ", \"limits\": ";
+    AppendJsonItems(out, view.limits);
+    out += ", \"licence_info\": ";
+    AppendJsonString(out, view.licenceInfo);
+    out += ", \"support_info\": ";
+    AppendJsonString(out, view.supportInfo);
     out += "}\n";
     return out;
-  }
-  out += ", \"ok\": true, \"kind\": ";
-  AppendJsonString(out, KeyContainerName(*result.kind));
-  out += ", \"rows\": [";
-  const CGridCtrl& grid = view.grid;
-  for (int row = 0; row < grid.RowTotal(); ++row) {
-    out += row == 0 ? "[" : ", [";
-    out += std::to_string(ROW_GENERAL + row) + ", ";
-    AppendJsonString(out, grid.CellText(row, 0));
-    out += ", ";
-    AppendJsonString(out, grid.CellText(row, 1));
-    out += ']';
-  }
-  out += "], \"products\": ";
-  AppendJsonItems(out, view.products);
-  out += ", \"limits\": ";
-  AppendJsonItems(out, view.limits);
-  out += ", \"licence_info\": ";
-  AppendJsonString(out, view.licenceInfo);
-  out += ", \"support_info\": ";
-  AppendJsonString(out, view.supportInfo);
-  out += "}\n";
-  return out;
 }
 
-std::string TextReport(const std::string& path, const PresentResult& result, const KeyView& view) {
-  std::string out = "文件: " + path + "\n格式: " + KeyContainerName(*result.kind) + "\n";
-  const CGridCtrl& grid = view.grid;
-  for (int row = 0; row < grid.RowTotal(); ++row) {
-    std::string caption = grid.CellText(row, 0);
-    if (caption.empty())
-      out += "\n[" + grid.CellText(row, 1) + "]\n";
-    else
-      out += caption + ": " + grid.CellText(row, 1) + "\n";
-  }
-  AppendTextList(out, "产品列表", PRODUCT_LIST_COLUMNS, view.products);
-  AppendTextList(out, "限制列表", LIMIT_LIST_COLUMNS, view.limits);
-  AppendTextPane(out, "授权信息", view.licenceInfo);
-  AppendTextPane(out, "支持信息", view.supportInfo);
-  return out;
+std::string TextReport(const std::string& path, const PresentResult& result, const KeyView& view)
+{
+    std::string out = "文件: " + path + "\n格式: " + KeyContainerName(*result.kind) + "\n";
+    const CGridCtrl& grid = view.grid;
+    for (int row = 0; row < grid.RowTotal(); ++row) {
+        std::string caption = grid.CellText(row, 0);
+        if (caption.empty())
+            out += "\n[" + grid.CellText(row, 1) + "]\n";
+        else
+            out += caption + ": " + grid.CellText(row, 1) + "\n";
+    }
+    AppendTextList(out, "产品列表", PRODUCT_LIST_COLUMNS, view.products);
+    AppendTextList(out, "限制列表", LIMIT_LIST_COLUMNS, view.limits);
+    AppendTextPane(out, "授权信息", view.licenceInfo);
+    AppendTextPane(out, "支持信息", view.supportInfo);
+    return out;
 }

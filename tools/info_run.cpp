@@ -18,72 +18,85 @@
 
 namespace {
 
-void Write(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
+void Write(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 }  // namespace
 
-int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
-  std::string usageError;
-  std::optional<InfoOptions> options = ParseInfoOptions(arguments, &usageError);
-  if (!options) {
-    Write(err, "clavora-info: " + usageError + "\n" + INFO_USAGE);
-    return 2;
-  }
-  if (options->help) {
-    Write(out, INFO_USAGE);
-    return 0;
-  }
-
-  std::optional<Profile> cardTemplate;
-  if (options->templateChoice == TemplateChoice::File) {
-    cardTemplate = LoadCardTemplate(options->templatePath);
-    if (!cardTemplate) {
-      Write(err, "clavora-info: cannot read the card template " + options->templatePath + "\n");
-      return 2;
+int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err)
+{
+    std::string usageError;
+    std::optional<InfoOptions> options = ParseInfoOptions(arguments, &usageError);
+    if (!options) {
+        Write(err, "clavora-info: " + usageError + "\n" + INFO_USAGE);
+        return 2;
     }
-  } else if (options->templateChoice == TemplateChoice::Lookup) {
-    if (std::optional<std::string> found = FindCardTemplate()) cardTemplate = LoadCardTemplate(*found);
-  }
-
-  if (!options->cardPath.empty() && !cardTemplate) {
-    Write(err, "clavora-info: --card needs a card template: none was found (give one with --template FILE)\n");
-    return 2;
-  }
-  // Drawing the card needs fonts and a painter, which need a GUI application (but no display).
-  std::unique_ptr<OffscreenGui> gui;
-  if (!options->cardPath.empty()) gui = std::make_unique<OffscreenGui>();
-
-  KeyView view;
-  view.cardTemplatePresent = cardTemplate.has_value();
-  if (!SetUpKeyGrid(view.grid, view.cardTemplatePresent, cardTemplate ? RememberSeller(*cardTemplate) : 0)) {
-    Write(err, "clavora-info: out of memory while building the key grid\n");
-    return 1;
-  }
-  const PresentContext context{cardTemplate ? &*cardTemplate : nullptr, {}};
-
-  int status = 0;
-  bool first = true;
-  for (const std::string& path : options->paths) {
-    PresentResult result = PresentKeyFile(view, path, context);
-    bool shown = result.status == PresentStatus::Shown;
-    if (!shown) status = 1;
-    if (options->json) {
-      Write(out, JsonReport(path, result, view));
-    } else if (shown) {
-      Write(out, (first ? "" : "\n") + TextReport(path, result, view));
-      first = false;
-    } else {
-      std::fflush(out);
-      Write(err, "clavora-info: " + FailureMessage(path, result) + " (" + result.reason + ")\n");
+    if (options->help) {
+        Write(out, INFO_USAGE);
+        return 0;
     }
-    if (shown && !options->cardPath.empty()) {
-      const card::CardFileResult card = card::WriteCardFile(options->cardPath, *cardTemplate, card::GridRowValues(view.grid));
-      if (!card.ok) {
-        std::fflush(out);
-        Write(err, "clavora-info: " + card.error + "\n");
-        status = 1;
-      }
+
+    std::optional<Profile> cardTemplate;
+    if (options->templateChoice == TemplateChoice::File) {
+        cardTemplate = LoadCardTemplate(options->templatePath);
+        if (!cardTemplate) {
+            Write(
+                err, "clavora-info: cannot read the card template " + options->templatePath + "\n");
+            return 2;
+        }
+    } else if (options->templateChoice == TemplateChoice::Lookup) {
+        if (std::optional<std::string> found = FindCardTemplate())
+            cardTemplate = LoadCardTemplate(*found);
     }
-  }
-  return status;
+
+    if (!options->cardPath.empty() && !cardTemplate) {
+        Write(err,
+            "clavora-info: --card needs a card template: none was found (give one with --template "
+            "FILE)\n");
+        return 2;
+    }
+    // Drawing the card needs fonts and a painter, which need a GUI application (but no display).
+    std::unique_ptr<OffscreenGui> gui;
+    if (!options->cardPath.empty())
+        gui = std::make_unique<OffscreenGui>();
+
+    KeyView view;
+    view.cardTemplatePresent = cardTemplate.has_value();
+    if (!SetUpKeyGrid(view.grid, view.cardTemplatePresent,
+            cardTemplate ? RememberSeller(*cardTemplate) : 0)) {
+        Write(err, "clavora-info: out of memory while building the key grid\n");
+        return 1;
+    }
+    const PresentContext context{cardTemplate ? &*cardTemplate : nullptr, {}};
+
+    int status = 0;
+    bool first = true;
+    for (const std::string& path : options->paths) {
+        PresentResult result = PresentKeyFile(view, path, context);
+        bool shown = result.status == PresentStatus::Shown;
+        if (!shown)
+            status = 1;
+        if (options->json) {
+            Write(out, JsonReport(path, result, view));
+        } else if (shown) {
+            Write(out, (first ? "" : "\n") + TextReport(path, result, view));
+            first = false;
+        } else {
+            std::fflush(out);
+            Write(err,
+                "clavora-info: " + FailureMessage(path, result) + " (" + result.reason + ")\n");
+        }
+        if (shown && !options->cardPath.empty()) {
+            const card::CardFileResult card = card::WriteCardFile(
+                options->cardPath, *cardTemplate, card::GridRowValues(view.grid));
+            if (!card.ok) {
+                std::fflush(out);
+                Write(err, "clavora-info: " + card.error + "\n");
+                status = 1;
+            }
+        }
+    }
+    return status;
 }

@@ -4,8 +4,9 @@
 
 #include "tools/info_run.h"
 
-int main(int argc, char** argv) {
-  // The inspector needs no display and, unless it draws a card (--card, which makes an offscreen
-  // GUI application of its own), no GUI application: the key grid keeps its texts without one.
-  return RunClavoraInfo(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
+int main(int argc, char** argv)
+{
+    // The inspector needs no display and, unless it draws a card (--card, which makes an offscreen
+    // GUI application of its own), no GUI application: the key grid keeps its texts without one.
+    return RunClavoraInfo(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
 }

@@ -29,7 +29,8 @@ TEST(Crc32, MatchesZlibForEveryLengthAndAlignment)
         b = static_cast<unsigned char>(random());
     for (size_t start = 0; start < 8; ++start)
         for (size_t len = 0; start + len <= data.size(); ++len)
-            ASSERT_EQ(~Crc32Update(CRC32_PRESET, data.data() + start, len), ZlibCrc(data.data() + start, len))
+            ASSERT_EQ(~Crc32Update(CRC32_PRESET, data.data() + start, len),
+                ZlibCrc(data.data() + start, len))
                 << "start " << start << " length " << len;
 }
 
@@ -39,7 +40,8 @@ TEST(Crc32, MatchesZlibOnLongBuffers)
     std::mt19937 random(11);
     for (auto& b : data)
         b = static_cast<unsigned char>(random());
-    for (size_t len : {size_t(64), size_t(65), size_t(127), size_t(4096 + 48), data.size() - 3, data.size()})
+    for (size_t len :
+        {size_t(64), size_t(65), size_t(127), size_t(4096 + 48), data.size() - 3, data.size()})
         EXPECT_EQ(~Crc32Update(CRC32_PRESET, data.data(), len), ZlibCrc(data.data(), len)) << len;
 }
 
@@ -50,7 +52,8 @@ TEST(Crc32, ChainsAcrossPieces)
         data[i] = static_cast<unsigned char>(i * 31 + 7);
     for (size_t cut : {0, 1, 7, 8, 9, 500, 999, 1000}) {
         const uint32_t first = Crc32Update(CRC32_PRESET, data.data(), cut);
-        EXPECT_EQ(~Crc32Update(first, data.data() + cut, data.size() - cut), ZlibCrc(data.data(), data.size()));
+        EXPECT_EQ(~Crc32Update(first, data.data() + cut, data.size() - cut),
+            ZlibCrc(data.data(), data.size()));
     }
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FioMapError, EveryListedWin32NumberLandsOnItsCode) {
+TEST(FioMapError, EveryListedWin32NumberLandsOnItsCode)
+{
     const struct {
         int code;
         std::initializer_list<uint32_t> errors;
@@ -41,7 +42,8 @@ TEST(FioMapError, EveryListedWin32NumberLandsOnItsCode) {
         }
 }
 
-TEST(FioMapError, ErrnoValuesReachTheMatchingCode) {
+TEST(FioMapError, ErrnoValuesReachTheMatchingCode)
+{
     const struct {
         int err;
         int code;
@@ -78,18 +80,22 @@ TEST(FioMapError, ErrnoValuesReachTheMatchingCode) {
 
 class FileSystemSlots : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DT_InstallFileIo();
-        folder_ = fs::path(::testing::TempDir()) / ("fio_" + std::to_string(getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::path(::testing::TempDir()) /
+            ("fio_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
     }
-    std::string Make(const std::string& name, const std::string& content = "x") {
+    std::string Make(const std::string& name, const std::string& content = "x")
+    {
         const std::string path = (folder_ / name).string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
@@ -97,12 +103,14 @@ protected:
     fs::path folder_;
 };
 
-TEST_F(FileSystemSlots, FullPathNameResolvesTheTextAndToldLengths) {
+TEST_F(FileSystemSlots, FullPathNameResolvesTheTextAndToldLengths)
+{
     const std::string previous = fs::current_path().string();
     fs::current_path(folder_);
     char buffer[FIO_MAX_PATH];
     char* filePart = nullptr;
-    const uint32_t length = g_FileIo.FIO_GetFullPathName("sub/../a.key", sizeof buffer, buffer, &filePart);
+    const uint32_t length =
+        g_FileIo.FIO_GetFullPathName("sub/../a.key", sizeof buffer, buffer, &filePart);
     fs::current_path(previous);
     const std::string expected = fs::canonical(folder_).string() + "/a.key";
     EXPECT_EQ(length, expected.size());
@@ -116,7 +124,8 @@ TEST_F(FileSystemSlots, FullPathNameResolvesTheTextAndToldLengths) {
     EXPECT_STREQ(buffer, "/x/y");
 }
 
-TEST_F(FileSystemSlots, AttributesReadOnlyIsTheOwnersWritePermission) {
+TEST_F(FileSystemSlots, AttributesReadOnlyIsTheOwnersWritePermission)
+{
     const std::string file = Make("a.key");
     EXPECT_EQ(g_FileIo.FIO_GetFileAttributes(file.c_str()), FIO_ATTRIBUTE_NORMAL);
     EXPECT_EQ(g_FileIo.FIO_SetFileAttributes(file.c_str(), FIO_ATTRIBUTE_READONLY), 1);
@@ -140,7 +149,8 @@ TEST_F(FileSystemSlots, AttributesReadOnlyIsTheOwnersWritePermission) {
     EXPECT_EQ(g_FileIo.FIO_SetFileAttributes(file.c_str(), 0), 0);
 }
 
-TEST_F(FileSystemSlots, TempPathAndTempFileNames) {
+TEST_F(FileSystemSlots, TempPathAndTempFileNames)
+{
     setenv("TMPDIR", folder_.c_str(), 1);
     char path[FIO_MAX_PATH];
     const uint32_t length = g_FileIo.FIO_GetTempPath(sizeof path, path);
@@ -164,14 +174,18 @@ TEST_F(FileSystemSlots, TempPathAndTempFileNames) {
     EXPECT_STRNE(name, second);
 }
 
-TEST_F(FileSystemSlots, DiskFreeSpaceOfTheFolder) {
+TEST_F(FileSystemSlots, DiskFreeSpaceOfTheFolder)
+{
     uint32_t sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
     EXPECT_EQ(g_FileIo.FIO_GetDiskFreeSpace(folder_.c_str(), &sectorsPerCluster, &bytesPerSector,
-                                            &freeClusters, &totalClusters), 1);
+                  &freeClusters, &totalClusters),
+        1);
     EXPECT_GT(sectorsPerCluster * bytesPerSector, 0u);
     EXPECT_GT(totalClusters, 0u);
     EXPECT_LE(freeClusters, totalClusters);
-    EXPECT_EQ(g_FileIo.FIO_GetDiskFreeSpace((folder_ / "missing").c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(g_FileIo.FIO_GetDiskFreeSpace(
+                  (folder_ / "missing").c_str(), nullptr, nullptr, nullptr, nullptr),
+        0);
     EXPECT_EQ(FIO_GetLastError(), FE_NOT_FOUND);
 }
 

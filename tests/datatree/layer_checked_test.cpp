@@ -11,46 +11,61 @@
 
 namespace {
 
-Bytes Data(size_t size, uint32_t seed = 7) {
+Bytes Data(size_t size, uint32_t seed = 7)
+{
     std::mt19937 random(seed);
     Bytes data(size);
-    for (auto& b : data) b = static_cast<uint8_t>(random());
+    for (auto& b : data)
+        b = static_cast<uint8_t>(random());
     return data;
 }
 
 const std::pair<uint32_t, uint32_t> kFeeds[] = {
-    {0xFFFFFFFFu, 1u << 20}, {1, 1}, {1, 70000}, {0xFFFFFFFFu, 1}, {5, 333},
+    {0xFFFFFFFFu, 1u << 20},
+    {1, 1},
+    {1, 70000},
+    {0xFFFFFFFFu, 1},
+    {5, 333},
 };
 
-TEST(CheckedBlockLayer, ReferenceCrcIsZlibsCrcComplemented) {
+TEST(CheckedBlockLayer, ReferenceCrcIsZlibsCrcComplemented)
+{
     const Bytes data = Data(1000);
     EXPECT_EQ(ReferenceCrcRegister(data.data(), data.size()),
-              static_cast<uint32_t>(~crc32(0, data.data(), static_cast<uInt>(data.size()))));
+        static_cast<uint32_t>(~crc32(0, data.data(), static_cast<uInt>(data.size()))));
 }
 
-TEST(CheckedBlockLayer, DecodesBlocksOfEverySize) {
+TEST(CheckedBlockLayer, DecodesBlocksOfEverySize)
+{
     const struct {
         size_t size;
         uint32_t capacity;
         uint32_t blockSize;
         bool closing;
     } cases[] = {
-        {5000, 1024, 1024, true}, {5000, 1024, 777, true}, {5000, 1024, 1, true},
-        {5000, 1024, 1024, false}, {200000, 65535, 65535, true}, {0, 1024, 1024, true},
+        {5000, 1024, 1024, true},
+        {5000, 1024, 777, true},
+        {5000, 1024, 1, true},
+        {5000, 1024, 1024, false},
+        {200000, 65535, 65535, true},
+        {0, 1024, 1024, true},
     };
     for (const auto& c : cases) {
         const Bytes data = Data(c.size);
-        const Bytes encoded = Concat(WindowParameters(c.capacity), EncodeCheckedBlocks(data, c.blockSize, c.closing));
+        const Bytes encoded =
+            Concat(WindowParameters(c.capacity), EncodeCheckedBlocks(data, c.blockSize, c.closing));
         for (const auto& [chunk, readSize] : kFeeds) {
             LayerHarness checked(CheckedBlockLayer, encoded, chunk);
             const auto decoded = checked.ReadAll(readSize);
             ASSERT_TRUE(decoded.has_value()) << checked.reason();
-            EXPECT_EQ(*decoded, data) << c.size << " bytes in blocks of " << c.blockSize << ", reads of " << readSize;
+            EXPECT_EQ(*decoded, data)
+                << c.size << " bytes in blocks of " << c.blockSize << ", reads of " << readSize;
         }
     }
 }
 
-TEST(CheckedBlockLayer, FlippingAnyDataBitIsCaughtAndTold) {
+TEST(CheckedBlockLayer, FlippingAnyDataBitIsCaughtAndTold)
+{
     const Bytes data = Data(600);
     const Bytes blocks = EncodeCheckedBlocks(data, 250);  // blocks at 0, 256 and 512
     for (size_t i = 0; i < data.size(); ++i) {
@@ -59,12 +74,14 @@ TEST(CheckedBlockLayer, FlippingAnyDataBitIsCaughtAndTold) {
         damaged[block * 256 + 6 + i % 250] ^= static_cast<uint8_t>(1 << (i % 8));
         LayerHarness checked(CheckedBlockLayer, Concat(WindowParameters(1024), damaged));
         ASSERT_FALSE(checked.ReadAll(4096).has_value()) << "flipped bit in data byte " << i;
-        const std::string expected = "checked block at offset " + std::to_string(block * 256) + " (level 1): CRC mismatch";
+        const std::string expected =
+            "checked block at offset " + std::to_string(block * 256) + " (level 1): CRC mismatch";
         ASSERT_NE(checked.reason().find(expected), std::string::npos) << checked.reason();
     }
 }
 
-TEST(CheckedBlockLayer, BlocksThatEndTheDataOrAreRefused) {
+TEST(CheckedBlockLayer, BlocksThatEndTheDataOrAreRefused)
+{
     const Bytes first = Data(100, 1);
     Bytes closedEarly;
     AppendCheckedBlock(closedEarly, first);
@@ -89,38 +106,48 @@ TEST(CheckedBlockLayer, BlocksThatEndTheDataOrAreRefused) {
     } cases[] = {
         {"a block of length 0 ends the data", 1024, closedEarly, true, ""},
         {"a block without any data ends the data", 1024, headerOnly, true, ""},
-        {"a block longer than the capacity", 100, tooLong, false, "at offset 106 (level 1): length 101 exceeds the block capacity 100"},
-        {"data cut short", 1024, cutData, false, "at offset 106 (level 1): data cut short (50 of 101 bytes)"},
-        {"header cut short", 1024, cutHeader, false, "at offset 106 (level 1): header cut short (3 of 6 bytes)"},
+        {"a block longer than the capacity", 100, tooLong, false,
+            "at offset 106 (level 1): length 101 exceeds the block capacity 100"},
+        {"data cut short", 1024, cutData, false,
+            "at offset 106 (level 1): data cut short (50 of 101 bytes)"},
+        {"header cut short", 1024, cutHeader, false,
+            "at offset 106 (level 1): header cut short (3 of 6 bytes)"},
     };
     for (const auto& c : cases) {
         for (const auto& [chunk, readSize] : kFeeds) {
-            LayerHarness checked(CheckedBlockLayer, Concat(WindowParameters(c.capacity), c.blocks), chunk);
+            LayerHarness checked(
+                CheckedBlockLayer, Concat(WindowParameters(c.capacity), c.blocks), chunk);
             const auto decoded = checked.ReadAll(readSize);
             EXPECT_EQ(decoded.has_value(), c.loads) << c.name;
             if (c.loads) {
                 EXPECT_EQ(*decoded, first) << c.name;
             } else {
-                EXPECT_NE(checked.reason().find(c.reason), std::string::npos) << c.name << ": " << checked.reason();
+                EXPECT_NE(checked.reason().find(c.reason), std::string::npos)
+                    << c.name << ": " << checked.reason();
             }
         }
     }
 }
 
-TEST(CheckedBlockLayer, AHugeCapacityTakesOneBlockOfAtMost65535Bytes) {
+TEST(CheckedBlockLayer, AHugeCapacityTakesOneBlockOfAtMost65535Bytes)
+{
     const Bytes data = Data(300000);
     LayerHarness::ResetLargestBlock();
-    LayerHarness checked(CheckedBlockLayer, Concat(WindowParameters(0xFFFFFFFFu), EncodeCheckedBlocks(data, 65535)));
+    LayerHarness checked(
+        CheckedBlockLayer, Concat(WindowParameters(0xFFFFFFFFu), EncodeCheckedBlocks(data, 65535)));
     const auto decoded = checked.ReadAll(1000);
     ASSERT_TRUE(decoded.has_value()) << checked.reason();
     EXPECT_EQ(*decoded, data);
     EXPECT_LE(LayerHarness::LargestBlock(), 65535u + 1024);
 }
 
-TEST(CheckedBlockLayer, ShortParameters) {
+TEST(CheckedBlockLayer, ShortParameters)
+{
     LayerHarness checked(CheckedBlockLayer, {1, 2, 3, 4, 5});
     EXPECT_FALSE(checked.ReadAll(10).has_value());
-    EXPECT_NE(checked.reason().find("checked-block layer (level 1): parameters cut short (5 of 6 bytes)"), std::string::npos)
+    EXPECT_NE(
+        checked.reason().find("checked-block layer (level 1): parameters cut short (5 of 6 bytes)"),
+        std::string::npos)
         << checked.reason();
 }
 

@@ -15,48 +15,58 @@ namespace {
 // An LZ stream and the bytes it must decode to, written side by side.
 class LzFixture {
 public:
-    LzFixture& Literals(std::string_view text) {
+    LzFixture& Literals(std::string_view text)
+    {
         writer_.Literals(text);
         expected_.insert(expected_.end(), text.begin(), text.end());
         return *this;
     }
-    LzFixture& Literal(uint8_t byte) {
+    LzFixture& Literal(uint8_t byte)
+    {
         writer_.Literal(byte);
         expected_.push_back(byte);
         return *this;
     }
-    LzFixture& Match(uint32_t distance, uint32_t count) {
+    LzFixture& Match(uint32_t distance, uint32_t count)
+    {
         writer_.Match(distance, count);
         Copy(distance, count);
         return *this;
     }
-    LzFixture& LongToken(uint8_t lo, uint8_t hi, uint32_t distance, uint32_t count) {
+    LzFixture& LongToken(uint8_t lo, uint8_t hi, uint32_t distance, uint32_t count)
+    {
         writer_.LongToken(lo, hi);
         Copy(distance, count);
         return *this;
     }
-    LzFixture& Nop() {
+    LzFixture& Nop()
+    {
         writer_.Nop();
         return *this;
     }
-    LzFixture& End() {
+    LzFixture& End()
+    {
         writer_.End();
         return *this;
     }
     // Bytes after the stream that the decoder must never turn into output.
-    LzFixture& Trailing(std::string_view junk) {
+    LzFixture& Trailing(std::string_view junk)
+    {
         trailing_.insert(trailing_.end(), junk.begin(), junk.end());
         return *this;
     }
-    Bytes Encoded(uint32_t window = 8192) const {
+    Bytes Encoded(uint32_t window = 8192) const
+    {
         return Concat(Concat(WindowParameters(window), writer_.Finish()), trailing_);
     }
     const Bytes& expected() const { return expected_; }
     size_t size() const { return expected_.size(); }
 
 private:
-    void Copy(uint32_t distance, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k) expected_.push_back(expected_[expected_.size() - distance]);
+    void Copy(uint32_t distance, uint32_t count)
+    {
+        for (uint32_t k = 0; k < count; ++k)
+            expected_.push_back(expected_[expected_.size() - distance]);
     }
     LzWriter writer_;
     Bytes expected_;
@@ -65,39 +75,61 @@ private:
 
 // (source chunk, read size): whole, one byte at a time, and odd sizes on both sides.
 const std::pair<uint32_t, uint32_t> kFeeds[] = {
-    {0xFFFFFFFFu, 1u << 20}, {1, 1}, {1, 65536}, {0xFFFFFFFFu, 1}, {7, 13}, {16384, 5000},
+    {0xFFFFFFFFu, 1u << 20},
+    {1, 1},
+    {1, 65536},
+    {0xFFFFFFFFu, 1},
+    {7, 13},
+    {16384, 5000},
 };
 
-void ExpectDecodes(const Bytes& encoded, const Bytes& expected, const std::string& what) {
+void ExpectDecodes(const Bytes& encoded, const Bytes& expected, const std::string& what)
+{
     for (const auto& [chunk, readSize] : kFeeds) {
         LayerHarness lz(LzLayer, encoded, chunk);
         const auto decoded = lz.ReadAll(readSize);
         ASSERT_TRUE(decoded.has_value()) << what << ": " << lz.reason();
-        EXPECT_EQ(*decoded, expected) << what << " (source chunk " << chunk << ", reads of " << readSize << ")";
+        EXPECT_EQ(*decoded, expected)
+            << what << " (source chunk " << chunk << ", reads of " << readSize << ")";
     }
 }
 
 std::string Repeat(char c, size_t n) { return std::string(n, c); }
 
-TEST(LzLayer, EveryTokenForm) {
+TEST(LzLayer, EveryTokenForm)
+{
     const struct {
         const char* name;
         std::function<void(LzFixture&)> build;
     } cases[] = {
         {"literals", [](LzFixture& f) { f.Literals("abc").End(); }},
-        {"short match overlapping its own output", [](LzFixture& f) { f.Literal('a').Match(1, 5).End(); }},
+        {"short match overlapping its own output",
+            [](LzFixture& f) { f.Literal('a').Match(1, 5).End(); }},
         {"short matches of every count, 256 back",
-         [](LzFixture& f) { f.Literals(Repeat('q', 200) + Repeat('r', 56)).Match(256, 2).Match(256, 3).Match(256, 4).Match(256, 5).End(); }},
-        {"lo 255, hi 0xFF: nine copies of the last byte", [](LzFixture& f) { f.Literals("xy").LongToken(255, 0xFF, 1, 9).End(); }},
+            [](LzFixture& f) {
+                f.Literals(Repeat('q', 200) + Repeat('r', 56))
+                    .Match(256, 2)
+                    .Match(256, 3)
+                    .Match(256, 4)
+                    .Match(256, 5)
+                    .End();
+            }},
+        {"lo 255, hi 0xFF: nine copies of the last byte",
+            [](LzFixture& f) { f.Literals("xy").LongToken(255, 0xFF, 1, 9).End(); }},
         {"long match 8192 back",
-         [](LzFixture& f) {
-             for (int i = 0; i < 8192; ++i) f.Literal(static_cast<uint8_t>(i * 31));
-             f.Match(8192, 7).End();
-         }},
-        {"extra-count matches of 10 and 256", [](LzFixture& f) { f.Literals("0123456789").Match(10, 10).Match(7, 256).End(); }},
-        {"no-op tokens change nothing", [](LzFixture& f) { f.Literals("ab").Nop().Nop().Literals("c").End(); }},
-        {"the end token ends the data", [](LzFixture& f) { f.Literals("ab").End().Trailing("trailing junk"); }},
-        {"the source's end ends the data", [](LzFixture& f) { f.Literals("no end token").Match(3, 4); }},
+            [](LzFixture& f) {
+                for (int i = 0; i < 8192; ++i)
+                    f.Literal(static_cast<uint8_t>(i * 31));
+                f.Match(8192, 7).End();
+            }},
+        {"extra-count matches of 10 and 256",
+            [](LzFixture& f) { f.Literals("0123456789").Match(10, 10).Match(7, 256).End(); }},
+        {"no-op tokens change nothing",
+            [](LzFixture& f) { f.Literals("ab").Nop().Nop().Literals("c").End(); }},
+        {"the end token ends the data",
+            [](LzFixture& f) { f.Literals("ab").End().Trailing("trailing junk"); }},
+        {"the source's end ends the data",
+            [](LzFixture& f) { f.Literals("no end token").Match(3, 4); }},
         {"nothing at all", [](LzFixture& f) { f.End(); }},
     };
     for (const auto& c : cases) {
@@ -107,19 +139,23 @@ TEST(LzLayer, EveryTokenForm) {
     }
 }
 
-TEST(LzLayer, ControlWordsMeetEveryTokenAtEveryBit) {
+TEST(LzLayer, ControlWordsMeetEveryTokenAtEveryBit)
+{
     // Shift each token form through all sixteen positions of a control word.
     for (int lead = 0; lead < 16; ++lead) {
         LzFixture fixture;
-        for (int i = 0; i < lead; ++i) fixture.Literal(static_cast<uint8_t>('a' + i));
+        for (int i = 0; i < lead; ++i)
+            fixture.Literal(static_cast<uint8_t>('a' + i));
         fixture.Literals("xyz");
-        for (int round = 0; round < 4; ++round) fixture.Match(3, 2).Match(2, 5).Match(lead + 3, 9).Match(4, 40).Nop().Literal('!');
+        for (int round = 0; round < 4; ++round)
+            fixture.Match(3, 2).Match(2, 5).Match(lead + 3, 9).Match(4, 40).Nop().Literal('!');
         fixture.End();
         ExpectDecodes(fixture.Encoded(), fixture.expected(), "lead " + std::to_string(lead));
     }
 }
 
-TEST(LzLayer, LongRandomStreamAcrossReadsAndSlides) {
+TEST(LzLayer, LongRandomStreamAcrossReadsAndSlides)
+{
     std::mt19937 random(1234);
     LzFixture fixture;
     fixture.Literals("seed");
@@ -131,9 +167,11 @@ TEST(LzLayer, LongRandomStreamAcrossReadsAndSlides) {
             fixture.Nop();
         } else {
             const uint32_t reach = static_cast<uint32_t>(std::min<size_t>(fixture.size(), 8192));
-            const uint32_t distance = 1 + random() % (pick < 7 ? std::min<uint32_t>(reach, 256) : reach);
+            const uint32_t distance =
+                1 + random() % (pick < 7 ? std::min<uint32_t>(reach, 256) : reach);
             uint32_t count = pick < 7 ? 2 + random() % 4 : 3 + random() % 254;
-            if (count == 2 && distance > 256) count = 3;
+            if (count == 2 && distance > 256)
+                count = 3;
             fixture.Match(distance, count);
         }
     }
@@ -141,25 +179,31 @@ TEST(LzLayer, LongRandomStreamAcrossReadsAndSlides) {
     ExpectDecodes(fixture.Encoded(), fixture.expected(), "random stream");
 }
 
-TEST(LzLayer, CompressorOutputRoundTrips) {
+TEST(LzLayer, CompressorOutputRoundTrips)
+{
     Bytes data;
     std::mt19937 random(99);
-    for (int i = 0; i < 100000; ++i) data.push_back(static_cast<uint8_t>("abcdefgh"[random() % 8] + (i / 5000)));
+    for (int i = 0; i < 100000; ++i)
+        data.push_back(static_cast<uint8_t>("abcdefgh"[random() % 8] + (i / 5000)));
     ExpectDecodes(Concat(WindowParameters(8192), LzCompress(data)), data, "compressed text");
 }
 
-TEST(LzLayer, MatchesOutOfReachFailTheRead) {
+TEST(LzLayer, MatchesOutOfReachFailTheRead)
+{
     const struct {
         const char* name;
         uint32_t window;
         std::function<void(LzWriter&)> build;
         const char* reason;
     } cases[] = {
-        {"before the start", 8192, [](LzWriter& w) { w.Literals("abc").Match(4, 3); }, "reaches before the start"},
+        {"before the start", 8192, [](LzWriter& w) { w.Literals("abc").Match(4, 3); },
+            "reaches before the start"},
         {"first token", 8192, [](LzWriter& w) { w.Match(1, 2); }, "reaches before the start"},
         {"beyond a small window", 100,
-         [](LzWriter& w) { w.Literals(std::string(200, 'w')).Match(101, 3); }, "beyond the window of 100 bytes"},
-        {"window of 0", 0, [](LzWriter& w) { w.Literals("ab").Match(1, 2); }, "beyond the window of 0 bytes"},
+            [](LzWriter& w) { w.Literals(std::string(200, 'w')).Match(101, 3); },
+            "beyond the window of 100 bytes"},
+        {"window of 0", 0, [](LzWriter& w) { w.Literals("ab").Match(1, 2); },
+            "beyond the window of 0 bytes"},
     };
     for (const auto& c : cases) {
         LzWriter writer;
@@ -168,7 +212,8 @@ TEST(LzLayer, MatchesOutOfReachFailTheRead) {
         for (const auto& [chunk, readSize] : kFeeds) {
             LayerHarness lz(LzLayer, Concat(WindowParameters(c.window), writer.Finish()), chunk);
             EXPECT_FALSE(lz.ReadAll(readSize).has_value()) << c.name;
-            EXPECT_NE(lz.reason().find(c.reason), std::string::npos) << c.name << ": " << lz.reason();
+            EXPECT_NE(lz.reason().find(c.reason), std::string::npos)
+                << c.name << ": " << lz.reason();
             EXPECT_NE(lz.reason().find("LZ layer"), std::string::npos) << lz.reason();
         }
     }
@@ -178,9 +223,11 @@ TEST(LzLayer, MatchesOutOfReachFailTheRead) {
     ExpectDecodes(edge.Encoded(100), edge.expected(), "match at the window's edge");
 }
 
-TEST(LzLayer, AHugeWindowTakesNoMoreMemoryThanDecodingNeeds) {
+TEST(LzLayer, AHugeWindowTakesNoMoreMemoryThanDecodingNeeds)
+{
     LzFixture fixture;
-    for (int i = 0; i < 20000; ++i) fixture.Literal(static_cast<uint8_t>(i * 7));
+    for (int i = 0; i < 20000; ++i)
+        fixture.Literal(static_cast<uint8_t>(i * 7));
     fixture.Match(8192, 200).End();
     LayerHarness::ResetLargestBlock();
     LayerHarness lz(LzLayer, fixture.Encoded(0xFFFFFFFFu));
@@ -190,10 +237,12 @@ TEST(LzLayer, AHugeWindowTakesNoMoreMemoryThanDecodingNeeds) {
     EXPECT_LE(LayerHarness::LargestBlock(), 64u * 1024);
 }
 
-TEST(LzLayer, ShortParametersAndSourceFailures) {
+TEST(LzLayer, ShortParametersAndSourceFailures)
+{
     LayerHarness shortParameters(LzLayer, {0x00, 0x20, 0x00});
     EXPECT_FALSE(shortParameters.ReadAll(100).has_value());
-    EXPECT_NE(shortParameters.reason().find("parameters cut short (3 of 6 bytes)"), std::string::npos)
+    EXPECT_NE(
+        shortParameters.reason().find("parameters cut short (3 of 6 bytes)"), std::string::npos)
         << shortParameters.reason();
 
     LzFixture fixture;
@@ -203,16 +252,19 @@ TEST(LzLayer, ShortParametersAndSourceFailures) {
     EXPECT_FALSE(failing.ReadAll(100).has_value());
 }
 
-TEST(LzLayer, InputIsTakenInChunksOf16384) {
+TEST(LzLayer, InputIsTakenInChunksOf16384)
+{
     Bytes data(100000);
     std::mt19937 random(5);
-    for (auto& b : data) b = static_cast<uint8_t>(random());
+    for (auto& b : data)
+        b = static_cast<uint8_t>(random());
     LayerHarness lz(LzLayer, Concat(WindowParameters(8192), LzCompress(data)));
     ASSERT_TRUE(lz.ReadAll(3000).has_value()) << lz.reason();
     const auto& requests = lz.source().requests;
     ASSERT_GT(requests.size(), 2u);
     EXPECT_EQ(requests[0], 6u);  // the parameters
-    for (size_t i = 1; i < requests.size(); ++i) EXPECT_EQ(requests[i], 16384u);
+    for (size_t i = 1; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i], 16384u);
 }
 
 }  // namespace

@@ -29,33 +29,39 @@ constexpr PropId kWide = DT_MakeId(PT_WSTRING, 8);
 constexpr PropId kBlob = DT_MakeId(PT_BINARY, 9);
 constexpr PropId kProps[] = {kText, kNumber, kWide, kBlob};
 
-Bytes Random(size_t size, uint32_t seed) {
+Bytes Random(size_t size, uint32_t seed)
+{
     std::mt19937 random(seed);
     Bytes out(size);
-    for (auto& b : out) b = static_cast<uint8_t>(random() % 7 == 0 ? random() : 'a' + random() % 4);
+    for (auto& b : out)
+        b = static_cast<uint8_t>(random() % 7 == 0 ? random() : 'a' + random() % 4);
     return out;
 }
 
 // A key-like tree of a few kilobytes: several check words, compressible and not.
-Bytes SampleStream() {
+Bytes SampleStream()
+{
     TreeStreamNode key(ID_KEY_ROOT);
     key.Prop(kText, "ZN-0001").Prop(kNumber, 42).Prop(kWide, StreamValue::WideText("张三"));
     key.Prop(kBlob, StreamValue::Block(Random(3000, 1)));
     TreeStreamNode root(DT_MakeId(PT_VOID, 1));
     root.Child(key);
     for (uint32_t i = 0; i < 5; ++i)
-        root.Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080010 + i), 20 + i).Prop(kBlob, StreamValue::Block(Random(500, 10 + i))));
+        root.Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080010 + i), 20 + i)
+                       .Prop(kBlob, StreamValue::Block(Random(500, 10 + i))));
     return WriteTreeStream(root, {.checkInterval = 1020});
 }
 
-void DumpNode(TreeNode* node, std::string& out, int depth) {
+void DumpNode(TreeNode* node, std::string& out, int depth)
+{
     for (; node; node = DT_NextSibling(node, nullptr)) {
         out += std::string(depth, ' ') + std::to_string(DT_GetNodeId(node, nullptr)) + ":";
         for (PropId id : {PropId{0}, kProps[0], kProps[1], kProps[2], kProps[3]}) {
             const TreeProp* prop = DT_FindProp(node, nullptr, id);
             const uint32_t size = prop ? DT_GetValue(prop, nullptr, 0) : 0;
             std::string value(size, '\0');
-            if (size) DT_GetValue(prop, value.data(), size);
+            if (size)
+                DT_GetValue(prop, value.data(), size);
             out += " [" + value + "]";
         }
         out += "\n";
@@ -63,7 +69,8 @@ void DumpNode(TreeNode* node, std::string& out, int depth) {
     }
 }
 
-std::string Dump(TreeNode* root) {
+std::string Dump(TreeNode* root)
+{
     std::string out;
     DumpNode(root, out, 0);
     return out;
@@ -71,35 +78,41 @@ std::string Dump(TreeNode* root) {
 
 class LoadFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DT_InstallFileIo();
         ASSERT_EQ(DT_SetLoadAllocator(CountingHeap::Allocate, CountingHeap::Release), 1);
-        folder_ = fs::path(::testing::TempDir()) / ("load_" + std::to_string(getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::path(::testing::TempDir()) /
+            ("load_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         liveAtStart_ = CountingHeap::live;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         fs::remove_all(folder_);
         EXPECT_EQ(CountingHeap::live, liveAtStart_) << "loader memory left behind";
     }
 
-    std::string Write(const Bytes& bytes, const std::string& name = "key.key") {
+    std::string Write(const Bytes& bytes, const std::string& name = "key.key")
+    {
         const std::string path = (folder_ / name).string();
         WriteFileBytes(path, bytes);
         return path;
     }
-    static std::string ExpectedDump(const Bytes& stream) {
+    static std::string ExpectedDump(const Bytes& stream)
+    {
         uint32_t consumed = 0;
         TreeNode* tree = DT_Deserialize(nullptr, const_cast<uint8_t*>(stream.data()),
-                                        static_cast<uint32_t>(stream.size()), &consumed);
+            static_cast<uint32_t>(stream.size()), &consumed);
         const std::string dump = Dump(tree);
         DT_Destroy(tree, nullptr);
         return dump;
     }
     // Loads path and returns the dump of the tree, or "refused: <reason>".
-    static std::string Load(const std::string& path) {
+    static std::string Load(const std::string& path)
+    {
         TreeNode* tree = nullptr;
         DT_LoadError error;
         if (!DT_LoadFileEx(path.c_str(), &tree, &error)) {
@@ -112,7 +125,8 @@ protected:
         return dump;
     }
     // Loads a file that must be refused, both alone and into an existing tree; returns the reason.
-    std::string Refusal(const Bytes& file) {
+    std::string Refusal(const Bytes& file)
+    {
         const std::string path = Write(file, "refused.key");
         TreeNode* existing = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_VOID, 77), 0, 0);
         TreeNode* kept = existing;
@@ -129,7 +143,8 @@ protected:
     size_t liveAtStart_ = 0;
 };
 
-TEST_F(LoadFileTest, EveryLayerCombinationLoadsTheSameTree) {
+TEST_F(LoadFileTest, EveryLayerCombinationLoadsTheSameTree)
+{
     const Bytes stream = SampleStream();
     const std::string expected = ExpectedDump(stream);
     ASSERT_NE(expected.find("ZN-0001"), std::string::npos);
@@ -142,23 +157,28 @@ TEST_F(LoadFileTest, EveryLayerCombinationLoadsTheSameTree) {
         {"a label", Wrapped({}, 0, "Tavrix licence key, 2004")},
         {"LZ", Wrapped({WrapLz()})},
         {"LZ inside LZ", Wrapped({WrapLz(), WrapLz()})},
-        {"LZ without end token", Wrapped({WrapLayer{.id = 1, .parameter = 8192, .closing = false}})},
+        {"LZ without end token",
+            Wrapped({WrapLayer{.id = 1, .parameter = 8192, .closing = false}})},
         {"checked blocks", Wrapped({WrapChecked()})},
         {"checked blocks of odd length", Wrapped({WrapChecked(1024, 333)})},
-        {"checked blocks without closing block", Wrapped({WrapLayer{.id = 2, .parameter = 500, .closing = false}})},
+        {"checked blocks without closing block",
+            Wrapped({WrapLayer{.id = 2, .parameter = 500, .closing = false}})},
         {"scramble", Wrapped({WrapScramble()})},
         {"scramble around odd checked blocks", Wrapped({WrapScramble(), WrapChecked(1024, 333)})},
         {"scramble inside scramble", Wrapped({WrapScramble(), WrapScramble()})},
         {"LZ, checked, scramble", Wrapped({WrapLz(), WrapChecked(), WrapScramble()})},
         {"scramble, checked, LZ", Wrapped({WrapScramble(), WrapChecked(4096, 1001), WrapLz()})},
         {"checked, scramble, LZ", Wrapped({WrapChecked(65535), WrapScramble(), WrapLz(4096)})},
-        {"huge window and capacity", Wrapped({WrapLz(0xFFFFFFFFu), WrapChecked(0xFFFFFFFFu, 65535)})},
+        {"huge window and capacity",
+            Wrapped({WrapLz(0xFFFFFFFFu), WrapChecked(0xFFFFFFFFu, 65535)})},
         {"odd file length", Wrapped({WrapLz()}, 0, "x", false)},
     };
-    for (const auto& c : cases) EXPECT_EQ(Load(Write(WriteWrappedFile(c.description, stream))), expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Load(Write(WriteWrappedFile(c.description, stream))), expected) << c.name;
 }
 
-TEST_F(LoadFileTest, RefusalsTellWhyAndWhere) {
+TEST_F(LoadFileTest, RefusalsTellWhyAndWhere)
+{
     const Bytes stream = SampleStream();
     auto level = [](uint16_t id, const Bytes& rest) {
         Bytes out;
@@ -186,7 +206,8 @@ TEST_F(LoadFileTest, RefusalsTellWhyAndWhere) {
         uint16_t key = 0x6D2E;
         for (size_t k = 0; k < scrambled.size(); ++k) {
             scrambled[k] ^= static_cast<uint8_t>(k % 2 ? key >> 8 : key);
-            if (k % 2) key = static_cast<uint16_t>((key >> 1) | (((key ^ (key >> 1)) & 1) << 15));
+            if (k % 2)
+                key = static_cast<uint16_t>((key >> 1) | (((key ^ (key >> 1)) & 1) << 15));
         }
         wrapped.insert(wrapped.end(), scrambled.begin(), scrambled.end());
         deep = wrapped;
@@ -198,18 +219,32 @@ TEST_F(LoadFileTest, RefusalsTellWhyAndWhere) {
     } cases[] = {
         {"unknown layer id", file(level(5, stream)), "wrapped file: unknown layer id 5 at level 1"},
         {"unknown layer id inside LZ",
-         file(level(1, Concat(lzParameters, LzWriter().Literals(std::string(innerUnknown.begin(), innerUnknown.end())).End().Finish()))),
-         "wrapped file: unknown layer id 5 at level 2"},
-        {"wrong file magic", Concat({'Z', 'N', 's', 'x', 0, 0}, level(0, stream)), "not a wrapped tree file: magic 5A 4E 73 78"},
-        {"prefix cut short", {'Z', 'N', 's'}, "not a wrapped tree file: prefix cut short (3 of 6 bytes)"},
+            file(level(1,
+                Concat(lzParameters,
+                    LzWriter()
+                        .Literals(std::string(innerUnknown.begin(), innerUnknown.end()))
+                        .End()
+                        .Finish()))),
+            "wrapped file: unknown layer id 5 at level 2"},
+        {"wrong file magic", Concat({'Z', 'N', 's', 'x', 0, 0}, level(0, stream)),
+            "not a wrapped tree file: magic 5A 4E 73 78"},
+        {"prefix cut short", {'Z', 'N', 's'},
+            "not a wrapped tree file: prefix cut short (3 of 6 bytes)"},
         {"label cut short", file(level(0, {}), 100), "wrapped file: label of 100 bytes cut short"},
-        {"wrong layer magic", file(Concat({'Z', 'N', 'S', 'w', 0, 0}, stream)), "layer header of level 1 has magic 5A 4E 53 77"},
-        {"layer header cut short", file({'Z', 'N', 's'}), "layer header of level 1 cut short (3 of 6 bytes)"},
-        {"LZ parameters cut short", file(level(1, {0, 0x20})), "LZ layer (level 1): parameters cut short (2 of 6 bytes)"},
+        {"wrong layer magic", file(Concat({'Z', 'N', 'S', 'w', 0, 0}, stream)),
+            "layer header of level 1 has magic 5A 4E 53 77"},
+        {"layer header cut short", file({'Z', 'N', 's'}),
+            "layer header of level 1 cut short (3 of 6 bytes)"},
+        {"LZ parameters cut short", file(level(1, {0, 0x20})),
+            "LZ layer (level 1): parameters cut short (2 of 6 bytes)"},
         {"LZ match out of reach",
-         file(level(1, Concat(lzParameters, LzWriter().Literals("ZNsw").Literal(0).Match(9, 3).End().Finish()))),
-         "LZ layer (level 1) at input offset 7: match 9 bytes back reaches before the start of the data (5 bytes decoded)"},
-        {"more layers than any real file has", file(deep), "wrapped file: more than 16 stream layers"},
+            file(level(1,
+                Concat(lzParameters,
+                    LzWriter().Literals("ZNsw").Literal(0).Match(9, 3).End().Finish()))),
+            "LZ layer (level 1) at input offset 7: match 9 bytes back reaches before the start of "
+            "the data (5 bytes decoded)"},
+        {"more layers than any real file has", file(deep),
+            "wrapped file: more than 16 stream layers"},
         {"tree stream with a wrong check word", file(level(0, corruptStream)), "tree stream:"},
         {"tree stream cut short", file(level(3, cutStream)), "tree stream: the data ends after"},
     };
@@ -217,10 +252,12 @@ TEST_F(LoadFileTest, RefusalsTellWhyAndWhere) {
         const std::string reason = Refusal(c.bytes);
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
     }
-    EXPECT_EQ(Load((folder_ / "missing.key").string()), "refused: cannot open the file: file not found");
+    EXPECT_EQ(
+        Load((folder_ / "missing.key").string()), "refused: cannot open the file: file not found");
 }
 
-TEST_F(LoadFileTest, FlippingAnyDataBitOfACheckedBlockRefusesTheFile) {
+TEST_F(LoadFileTest, FlippingAnyDataBitOfACheckedBlockRefusesTheFile)
+{
     const Bytes stream = SampleStream();
     const Bytes file = WriteWrappedFile(Wrapped({WrapChecked(1024, 700)}, 0, "", false), stream);
     // Prefix 6, layer header and parameters 12; then blocks of 6 + 700 bytes.
@@ -231,15 +268,19 @@ TEST_F(LoadFileTest, FlippingAnyDataBitOfACheckedBlockRefusesTheFile) {
         Bytes damaged = file;
         damaged[blocksStart + block * 706 + 6 + i % 700] ^= static_cast<uint8_t>(1 << (i % 8));
         const std::string reason = Refusal(damaged);
-        ASSERT_NE(reason.find("checked block at offset " + std::to_string(block * 706) + " (level 1): CRC mismatch"),
-                  std::string::npos) << "data byte " << i << ": " << reason;
+        ASSERT_NE(reason.find("checked block at offset " + std::to_string(block * 706) +
+                      " (level 1): CRC mismatch"),
+            std::string::npos)
+            << "data byte " << i << ": " << reason;
     }
 }
 
-TEST_F(LoadFileTest, FilesCutShortOrDamagedAnywhereLoadWhollyOrNotAtAll) {
+TEST_F(LoadFileTest, FilesCutShortOrDamagedAnywhereLoadWhollyOrNotAtAll)
+{
     const Bytes stream = SampleStream();
     const std::string expected = ExpectedDump(stream);
-    const Bytes file = WriteWrappedFile(Wrapped({WrapLz(), WrapChecked(1024, 500), WrapScramble()}), stream);
+    const Bytes file =
+        WriteWrappedFile(Wrapped({WrapLz(), WrapChecked(1024, 500), WrapScramble()}), stream);
     for (size_t length = 0; length < file.size(); length += 5) {
         const std::string result = Load(Write(Bytes(file.begin(), file.begin() + length)));
         if (result.rfind("refused: ", 0) != 0) {
@@ -257,7 +298,8 @@ TEST_F(LoadFileTest, FilesCutShortOrDamagedAnywhereLoadWhollyOrNotAtAll) {
     }
 }
 
-TEST_F(LoadFileTest, AnExistingTreeGetsTheLoadedRootAsItsLastChild) {
+TEST_F(LoadFileTest, AnExistingTreeGetsTheLoadedRootAsItsLastChild)
+{
     const Bytes stream = SampleStream();
     const std::string path = Write(WriteWrappedFile(Wrapped({WrapLz()}), stream));
     TreeNode* tree = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_VOID, 500), 0, 0);
@@ -277,16 +319,20 @@ TEST_F(LoadFileTest, AnExistingTreeGetsTheLoadedRootAsItsLastChild) {
     // A second copy of the same root cannot join: its identifier is taken.
     DT_LoadError error;
     EXPECT_EQ(DT_LoadFileEx(path.c_str(), &tree, &error), 0);
-    EXPECT_NE(std::string(error.reason).find("already has a child"), std::string::npos) << error.reason;
+    EXPECT_NE(std::string(error.reason).find("already has a child"), std::string::npos)
+        << error.reason;
     DT_Destroy(tree, nullptr);
 }
 
-TEST_F(LoadFileTest, AFileAboveFourMegabytesTakesNoWorkBlockAbove64K) {
+TEST_F(LoadFileTest, AFileAboveFourMegabytesTakesNoWorkBlockAbove64K)
+{
     TreeStreamNode root(DT_MakeId(PT_VOID, 1));
     for (uint32_t i = 0; i < 140; ++i)
-        root.Child(TreeStreamNode(DT_MakeId(PT_DWORD, 100 + i), i).Prop(kBlob, StreamValue::Block(Random(32768, i))));
+        root.Child(TreeStreamNode(DT_MakeId(PT_DWORD, 100 + i), i)
+                       .Prop(kBlob, StreamValue::Block(Random(32768, i))));
     const Bytes stream = WriteTreeStream(root, {.checkInterval = 1020});
-    const Bytes file = WriteWrappedFile(Wrapped({WrapLz(0xFFFFFFFFu), WrapChecked(0xFFFFFFFFu, 65535), WrapScramble()}), stream);
+    const Bytes file = WriteWrappedFile(
+        Wrapped({WrapLz(0xFFFFFFFFu), WrapChecked(0xFFFFFFFFu, 65535), WrapScramble()}), stream);
     ASSERT_GT(file.size(), 4u << 20);
     const std::string path = Write(file);
     CountingHeap::largest = 0;
@@ -296,19 +342,23 @@ TEST_F(LoadFileTest, AFileAboveFourMegabytesTakesNoWorkBlockAbove64K) {
     // The largest blocks of the tree itself are its 32 KiB values.
     EXPECT_LE(CountingHeap::largest, 64u * 1024);
     uint32_t children = 0;
-    for (TreeNode* child = DT_FirstChild(tree, nullptr, 0); child; child = DT_NextSibling(child, nullptr)) ++children;
+    for (TreeNode* child = DT_FirstChild(tree, nullptr, 0); child;
+         child = DT_NextSibling(child, nullptr))
+        ++children;
     EXPECT_EQ(children, 140u);
     DT_Destroy(tree, nullptr);
 }
 
-TEST_F(LoadFileTest, TheLoaderAllocatorPairIsFixedOnceInstalled) {
+TEST_F(LoadFileTest, TheLoaderAllocatorPairIsFixedOnceInstalled)
+{
     EXPECT_EQ(DT_SetLoadAllocator(nullptr, CountingHeap::Release), 0);
     EXPECT_EQ(DT_SetLoadAllocator(CountingHeap::Allocate, nullptr), 0);
     EXPECT_EQ(DT_SetLoadAllocator(std::malloc, std::free), 0);
     EXPECT_EQ(DT_SetLoadAllocator(CountingHeap::Allocate, CountingHeap::Release), 1);
 }
 
-TEST(LoadFileWithoutAllocator, IsRefused) {
+TEST(LoadFileWithoutAllocator, IsRefused)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -316,7 +366,10 @@ TEST(LoadFileWithoutAllocator, IsRefused) {
             TreeNode* tree = nullptr;
             DT_LoadError error;
             const int loaded = DT_LoadFileEx("/nonexistent.key", &tree, &error);
-            _exit(loaded == 0 && tree == nullptr && std::string(error.reason) == "no loader allocator installed" ? 0 : 1);
+            _exit(loaded == 0 && tree == nullptr &&
+                        std::string(error.reason) == "no loader allocator installed"
+                    ? 0
+                    : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -23,53 +23,65 @@ namespace {
 namespace fs = std::filesystem;
 constexpr uint32_t kView = 2 * MAPPED_FILE_GRANULARITY;
 
-std::vector<uint8_t> Pattern(size_t size) {
+std::vector<uint8_t> Pattern(size_t size)
+{
     std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8) * 13);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8) * 13);
     return bytes;
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 class MappedFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DT_InstallFileIo();
-        folder_ = fs::path(::testing::TempDir()) / ("mapped_" + std::to_string(getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::path(::testing::TempDir()) /
+            ("mapped_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    std::string Make(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string Make(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
         const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return path;
     }
-    static intptr_t OpenRead(const std::string& path) {
+    static intptr_t OpenRead(const std::string& path)
+    {
         return g_FileIo.FIO_Open(path.c_str(), FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
-                                 FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
+            FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
     }
-    static intptr_t OpenWrite(const std::string& path, uint32_t disposition) {
+    static intptr_t OpenWrite(const std::string& path, uint32_t disposition)
+    {
         return g_FileIo.FIO_Open(path.c_str(), FIO_GENERIC_WRITE, 0, nullptr, disposition, 0, 0);
     }
     // Reads count bytes at the current position; the slot's result goes to ok.
-    static std::vector<uint8_t> Read(intptr_t handle, uint32_t count, int* ok = nullptr) {
+    static std::vector<uint8_t> Read(intptr_t handle, uint32_t count, int* ok = nullptr)
+    {
         std::vector<uint8_t> out(count);
         uint32_t got = 12345;
         const int result = g_FileIo.FIO_Read(handle, out.data(), count, &got, nullptr);
-        if (ok) *ok = result;
+        if (ok)
+            *ok = result;
         out.resize(got);
         return out;
     }
     fs::path folder_;
 };
 
-TEST_F(MappedFileTest, ReadsCrossViewBoundariesInOrder) {
+TEST_F(MappedFileTest, ReadsCrossViewBoundariesInOrder)
+{
     const auto content = Pattern(2 * kView + 12345);
     const std::string path = Make("big.key", content);
     const intptr_t file = OpenRead(path);
@@ -85,11 +97,13 @@ TEST_F(MappedFileTest, ReadsCrossViewBoundariesInOrder) {
     EXPECT_EQ(pieces, content);
     // Backwards into an earlier view, straddling a boundary.
     ASSERT_EQ(g_FileIo.FIO_Seek(file, kView - 10, nullptr, 0), kView - 10);
-    EXPECT_EQ(Read(file, 20), std::vector<uint8_t>(content.begin() + kView - 10, content.begin() + kView + 10));
+    EXPECT_EQ(Read(file, 20),
+        std::vector<uint8_t>(content.begin() + kView - 10, content.begin() + kView + 10));
     EXPECT_EQ(g_FileIo.FIO_Close(file), 1);
 }
 
-TEST_F(MappedFileTest, ShortReadsAtTheEnd) {
+TEST_F(MappedFileTest, ShortReadsAtTheEnd)
+{
     const auto content = Pattern(1000);
     const intptr_t file = OpenRead(Make("a.key", content));
     ASSERT_NE(file, FIO_INVALID_HANDLE);
@@ -105,7 +119,8 @@ TEST_F(MappedFileTest, ShortReadsAtTheEnd) {
     g_FileIo.FIO_Close(file);
 }
 
-TEST_F(MappedFileTest, SeekTargetsAndFailures) {
+TEST_F(MappedFileTest, SeekTargetsAndFailures)
+{
     const std::string path = Make("a.key", Pattern(100));
     const intptr_t reader = OpenRead(path);
     const intptr_t writer = OpenWrite(path, FIO_OPEN_EXISTING);
@@ -117,10 +132,17 @@ TEST_F(MappedFileTest, SeekTargetsAndFailures) {
         uint32_t origin;
         uint32_t expected;  // FIO_FAILURE: refused with FE_BAD_SEEK, the position kept at 40
     } cases[] = {
-        {reader, 10, 0, 10},           {reader, 10, 1, 50},           {reader, -10, 2, 90},
-        {reader, -100, 1, 0},          {reader, 100, 0, 100},         {reader, 101, 0, FIO_FAILURE},
-        {reader, 1, 2, FIO_FAILURE},   {reader, 0, 3, FIO_FAILURE},   {writer, 101, 0, 101},
-        {writer, 5000, 2, 5100},       {writer, 0, 3, FIO_FAILURE},
+        {reader, 10, 0, 10},
+        {reader, 10, 1, 50},
+        {reader, -10, 2, 90},
+        {reader, -100, 1, 0},
+        {reader, 100, 0, 100},
+        {reader, 101, 0, FIO_FAILURE},
+        {reader, 1, 2, FIO_FAILURE},
+        {reader, 0, 3, FIO_FAILURE},
+        {writer, 101, 0, 101},
+        {writer, 5000, 2, 5100},
+        {writer, 0, 3, FIO_FAILURE},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(g_FileIo.FIO_Seek(c.file, 40, nullptr, 0), 40u);
@@ -136,7 +158,8 @@ TEST_F(MappedFileTest, SeekTargetsAndFailures) {
     EXPECT_EQ(fs::file_size(path), 100u);  // seeking alone does not grow the file
 }
 
-TEST_F(MappedFileTest, TheInvalidHandleFailsEverySlot) {
+TEST_F(MappedFileTest, TheInvalidHandleFailsEverySlot)
+{
     uint8_t byte = 0;
     uint32_t count = 0;
     EXPECT_EQ(g_FileIo.FIO_Close(FIO_INVALID_HANDLE), 0);
@@ -147,7 +170,8 @@ TEST_F(MappedFileTest, TheInvalidHandleFailsEverySlot) {
     EXPECT_EQ(g_FileIo.FIO_SetEnd(FIO_INVALID_HANDLE), 0);
 }
 
-TEST_F(MappedFileTest, OpenRefusesWhatIsNotAReadableRegularFile) {
+TEST_F(MappedFileTest, OpenRefusesWhatIsNotAReadableRegularFile)
+{
     const std::string fifo = (folder_ / "pipe.key").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string socketPath = (folder_ / "sock.key").string();
@@ -165,7 +189,7 @@ TEST_F(MappedFileTest, OpenRefusesWhatIsNotAReadableRegularFile) {
         {(folder_ / "missing.key").string(), FE_NOT_FOUND},
         {Make("plain.key", Pattern(4)) + "/inside.key", FE_BAD_NAME},  // a file used as a folder
         {folder_.string(), FE_ACCESS},
-        {fifo, FE_OTHER},  // would block a plain open for as long as no writer comes
+        {fifo, FE_OTHER},         // would block a plain open for as long as no writer comes
         {socketPath, FE_DEVICE},  // the system has no device to open it with
         {"/dev/null", FE_OTHER},
         {Make("empty.key", {}), FE_DEVICE},
@@ -179,7 +203,8 @@ TEST_F(MappedFileTest, OpenRefusesWhatIsNotAReadableRegularFile) {
         EXPECT_EQ(FIO_GetLastError(), c.code) << c.name;
     }
     close(listener);
-    EXPECT_EQ(g_FileIo.FIO_Open(nullptr, FIO_GENERIC_READ, 0, nullptr, FIO_OPEN_EXISTING, 0, 0), FIO_INVALID_HANDLE);
+    EXPECT_EQ(g_FileIo.FIO_Open(nullptr, FIO_GENERIC_READ, 0, nullptr, FIO_OPEN_EXISTING, 0, 0),
+        FIO_INVALID_HANDLE);
     EXPECT_EQ(FIO_GetLastError(), FE_BAD_NAME);
     // Names that merely look like devices open normally, and surrounding spaces are dropped.
     const intptr_t com5 = OpenRead("  " + Make("COM5.key", Pattern(3)) + " ");
@@ -187,15 +212,18 @@ TEST_F(MappedFileTest, OpenRefusesWhatIsNotAReadableRegularFile) {
     g_FileIo.FIO_Close(com5);
 }
 
-TEST_F(MappedFileTest, NoReadPermission) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+TEST_F(MappedFileTest, NoReadPermission)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
     const std::string path = Make("locked.key", Pattern(10));
     fs::permissions(path, fs::perms::none);
     EXPECT_EQ(OpenRead(path), FIO_INVALID_HANDLE);
     EXPECT_EQ(FIO_GetLastError(), FE_ACCESS);
 }
 
-TEST_F(MappedFileTest, WritesGrowTheFileAcrossViewsAndCloseCutsItToItsSize) {
+TEST_F(MappedFileTest, WritesGrowTheFileAcrossViewsAndCloseCutsItToItsSize)
+{
     const std::string path = (folder_ / "out.key").string();
     const intptr_t file = OpenWrite(path, FIO_CREATE_NEW);
     ASSERT_NE(file, FIO_INVALID_HANDLE);
@@ -233,7 +261,8 @@ TEST_F(MappedFileTest, WritesGrowTheFileAcrossViewsAndCloseCutsItToItsSize) {
     EXPECT_EQ(fs::file_size(path), 1000u);
 }
 
-TEST_F(MappedFileTest, AFileCutShortUnderItsMappingFailsTheReadWithADeviceError) {
+TEST_F(MappedFileTest, AFileCutShortUnderItsMappingFailsTheReadWithADeviceError)
+{
     const auto content = Pattern(2 * kView);
     const std::string path = Make("vanishing.key", content);
     const intptr_t file = OpenRead(path);
@@ -249,7 +278,8 @@ TEST_F(MappedFileTest, AFileCutShortUnderItsMappingFailsTheReadWithADeviceError)
     EXPECT_EQ(g_FileIo.FIO_Close(file), 1);
 }
 
-TEST_F(MappedFileTest, AWriteIntoAFileCutShortUnderItsMappingFailsToo) {
+TEST_F(MappedFileTest, AWriteIntoAFileCutShortUnderItsMappingFailsToo)
+{
     const std::string path = Make("shrinking.key", Pattern(kView / 2));
     const intptr_t file = OpenWrite(path, FIO_OPEN_EXISTING);
     ASSERT_NE(file, FIO_INVALID_HANDLE);
@@ -263,32 +293,41 @@ TEST_F(MappedFileTest, AWriteIntoAFileCutShortUnderItsMappingFailsToo) {
 
 // A SIGBUS outside a guarded copy is not swallowed: it reaches the handler installed before the
 // guard, or ends the process when there was none. Each case runs in a fresh process.
-void TouchTruncatedMapping() {
+void TouchTruncatedMapping()
+{
     char path[] = "/tmp/clavora_sigbus_XXXXXX";
     const int descriptor = mkstemp(path);
-    if (descriptor < 0 || ftruncate(descriptor, 8192) != 0) _exit(3);
-    volatile uint8_t* view = static_cast<uint8_t*>(mmap(nullptr, 8192, PROT_READ, MAP_SHARED, descriptor, 0));
+    if (descriptor < 0 || ftruncate(descriptor, 8192) != 0)
+        _exit(3);
+    volatile uint8_t* view =
+        static_cast<uint8_t*>(mmap(nullptr, 8192, PROT_READ, MAP_SHARED, descriptor, 0));
     unlink(path);
-    if (ftruncate(descriptor, 0) != 0) _exit(3);
+    if (ftruncate(descriptor, 0) != 0)
+        _exit(3);
     (void)view[4096];
     _exit(4);
 }
 
-void ArmTheGuard() {
+void ArmTheGuard()
+{
     char path[] = "/tmp/clavora_guard_XXXXXX";
     const int descriptor = mkstemp(path);
-    if (descriptor < 0 || write(descriptor, "ZNsw", 4) != 4) _exit(3);
+    if (descriptor < 0 || write(descriptor, "ZNsw", 4) != 4)
+        _exit(3);
     close(descriptor);
     DT_InstallFileIo();
-    const intptr_t file = g_FileIo.FIO_Open(path, FIO_GENERIC_READ, 0, nullptr, FIO_OPEN_EXISTING, 0, 0);
+    const intptr_t file =
+        g_FileIo.FIO_Open(path, FIO_GENERIC_READ, 0, nullptr, FIO_OPEN_EXISTING, 0, 0);
     uint8_t bytes[4];
     uint32_t got = 0;
-    if (!g_FileIo.FIO_Read(file, bytes, 4, &got, nullptr)) _exit(3);
+    if (!g_FileIo.FIO_Read(file, bytes, 4, &got, nullptr))
+        _exit(3);
     g_FileIo.FIO_Close(file);
     unlink(path);
 }
 
-TEST(MappedFileGuard, ForeignBusErrorsReachThePreviousHandler) {
+TEST(MappedFileGuard, ForeignBusErrorsReachThePreviousHandler)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

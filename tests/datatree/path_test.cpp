@@ -13,7 +13,8 @@ struct PathCase {
     const char* expected;  // NULL: the helper fails
 };
 
-TEST(PathGetDirectory, SplitsDriveAndDirectory) {
+TEST(PathGetDirectory, SplitsDriveAndDirectory)
+{
     const PathCase cases[] = {
         {"C:\\keys\\a.key", "C:\\keys"},
         {"C:\\a.key", "C:\\"},  // the lone root separator stays
@@ -32,7 +33,8 @@ TEST(PathGetDirectory, SplitsDriveAndDirectory) {
     }
 }
 
-TEST(PathGetDirectory, NeedsRoomForTheDirectoryAndMore) {
+TEST(PathGetDirectory, NeedsRoomForTheDirectoryAndMore)
+{
     char out[16];
     // "C:\keys" has 7 characters: the output must hold at least 9 bytes.
     EXPECT_EQ(Path_GetDirectory("C:\\keys\\a.key", out, 8), FE_NO_MEMORY);
@@ -48,7 +50,8 @@ TEST(PathGetDirectory, NeedsRoomForTheDirectoryAndMore) {
     EXPECT_STREQ(big, "");
 }
 
-TEST(PathFindExtension, LooksBackToTheFirstSeparator) {
+TEST(PathFindExtension, LooksBackToTheFirstSeparator)
+{
     struct Case {
         const char* path;
         int afterDot;
@@ -76,7 +79,8 @@ TEST(PathFindExtension, LooksBackToTheFirstSeparator) {
     }
 }
 
-TEST(PathNames, FileNameAndBaseName) {
+TEST(PathNames, FileNameAndBaseName)
+{
     const struct {
         const char* path;
         const char* fileName;
@@ -103,10 +107,10 @@ TEST(PathNames, FileNameAndBaseName) {
     EXPECT_EQ(Path_GetBaseName("a", nullptr, 5), FE_BAD_NAME);
 }
 
-TEST(PathGetRoot, DriveOrServerAndShare) {
+TEST(PathGetRoot, DriveOrServerAndShare)
+{
     const PathCase cases[] = {
-        {"C:\\keys\\a.key", "C:\\"},
-        {"C:\\a.key", "C:\\"},
+        {"C:\\keys\\a.key", "C:\\"}, {"C:\\a.key", "C:\\"},
         {"\\\\server\\share\\dir\\a.key", "\\\\server\\share\\"},
         {"\\\\server\\share\\a.key", "\\\\server\\share\\"},
         {"\\\\server\\a.key", "\\\\server"},  // no share: left as the directory gave it
@@ -120,7 +124,8 @@ TEST(PathGetRoot, DriveOrServerAndShare) {
     EXPECT_EQ(Path_GetRoot("C:\\keys\\a.key", small, sizeof small), FE_NO_MEMORY);
 }
 
-TEST(PathIsReservedDevice, FifteenNamesWithoutRegardToCase) {
+TEST(PathIsReservedDevice, FifteenNamesWithoutRegardToCase)
+{
     for (const char* name : {"PRN", "prn", "Lpt1", "LPT9", "com1", "COM4", "aux"})
         EXPECT_TRUE(Path_IsReservedDevice(name)) << name;
     for (const char* name : {"COM5", "LPT0", "CON", "NUL", "PRN1", "PR", "", "AUXX"})
@@ -128,7 +133,8 @@ TEST(PathIsReservedDevice, FifteenNamesWithoutRegardToCase) {
     EXPECT_FALSE(Path_IsReservedDevice(nullptr));
 }
 
-TEST(StrDuplicate, CopiesAndTrimsSpacesOnly) {
+TEST(StrDuplicate, CopiesAndTrimsSpacesOnly)
+{
     char* copy = Str_Duplicate("  a b  ");
     EXPECT_STREQ(copy, "  a b  ");
     std::free(copy);

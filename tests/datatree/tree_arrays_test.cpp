@@ -55,7 +55,8 @@ TEST_F(TreeArrays, TextElementsGetTerminatorsAndCutToTheBuffer)
 {
     TreeProp* array = MakeArray(PT_STRING);
     EXPECT_EQ(DT_InsertItems(array, 9, "alpha", 0), 6u);
-    EXPECT_EQ(DT_InsertItems(array, 9, "beXXX", 2), 3u) << "a terminator is added to an unterminated len";
+    EXPECT_EQ(DT_InsertItems(array, 9, "beXXX", 2), 3u)
+        << "a terminator is added to an unterminated len";
     EXPECT_EQ(DT_InsertItems(array, 9, "ga\0", 3), 3u);
     EXPECT_EQ(DT_GetValue(array, nullptr, 0), 12u);
     char out[16];
@@ -73,12 +74,14 @@ TEST_F(TreeArrays, WideTextElements)
 {
     TreeProp* array = MakeArray(PT_WSTRING);
     EXPECT_EQ(DT_InsertItems(array, 0, u"ab", 0), 6u);
-    EXPECT_EQ(DT_InsertItems(array, 1, u"cde", 4), 6u) << "two characters given, a terminator added";
+    EXPECT_EQ(DT_InsertItems(array, 1, u"cde", 4), 6u)
+        << "two characters given, a terminator added";
     EXPECT_EQ(DT_GetValue(array, nullptr, 0), 12u);
     char16_t out[8];
     EXPECT_EQ(DT_GetValue(array, out, sizeof out), 12u);
     EXPECT_EQ(std::u16string(out, 6), std::u16string(u"ab\0cd\0", 6));
-    EXPECT_EQ(DT_GetValue(array, out, 11), 8u) << "the second element is cut to leave two bytes free";
+    EXPECT_EQ(DT_GetValue(array, out, 11), 8u)
+        << "the second element is cut to leave two bytes free";
     EXPECT_EQ(std::u16string(out, 4), std::u16string(u"ab\0\0", 4));
     EXPECT_EQ(DT_GetItem(array, 0, out, 5), 4u);
     EXPECT_EQ(std::u16string(out), u"a");
@@ -116,7 +119,8 @@ TEST_F(TreeArrays, ArraysOfTypesWithoutElementsHoldNothing)
 TEST_F(TreeArrays, NodesCarryArraysAsTheirOwnValue)
 {
     const uint16_t words[] = {7, 8};
-    TreeNode* node = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_WORD, 1) | PID_ARRAY, reinterpret_cast<uintptr_t>(words), 4);
+    TreeNode* node = DT_AddNode(
+        nullptr, nullptr, DT_MakeId(PT_WORD, 1) | PID_ARRAY, reinterpret_cast<uintptr_t>(words), 4);
     uint16_t out[2] = {};
     EXPECT_EQ(DT_GetValue(DT_FindProp(node, nullptr, 0), out, 4), 4u);
     EXPECT_EQ(out[1], 8);

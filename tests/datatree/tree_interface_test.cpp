@@ -30,25 +30,27 @@ TEST(TreeInterface, FunctionsHaveTheirDeclaredTypes)
     TreeNode* (*deserialize)(TreeSource*, void*, uint32_t, uint32_t*) = DT_Deserialize;
     int (*setLoadAllocator)(DT_AllocFn, DT_FreeFn) = DT_SetLoadAllocator;
     int (*loadFile)(const char*, TreeNode**) = DT_LoadFile;
-    const void* all[] = {(void*)setAllocator, (void*)findNode, (void*)addNode, (void*)attach, (void*)detach,
-                         (void*)destroy, (void*)getNodeId, (void*)firstChild, (void*)nextSibling, (void*)findProp,
-                         (void*)addProp, (void*)getId, (void*)setValue, (void*)getValue, (void*)getItem,
-                         (void*)insertItems, (void*)deserialize, (void*)setLoadAllocator, (void*)loadFile};
+    const void* all[] = {(void*)setAllocator, (void*)findNode, (void*)addNode, (void*)attach,
+        (void*)detach, (void*)destroy, (void*)getNodeId, (void*)firstChild, (void*)nextSibling,
+        (void*)findProp, (void*)addProp, (void*)getId, (void*)setValue, (void*)getValue,
+        (void*)getItem, (void*)insertItems, (void*)deserialize, (void*)setLoadAllocator,
+        (void*)loadFile};
     for (const void* f : all)
         EXPECT_NE(f, nullptr);
 
     static_assert(std::is_same_v<PropId, uint32_t>);
     static_assert(std::is_same_v<DT_AllocFn, void* (*)(size_t)>);
     static_assert(std::is_same_v<DT_FreeFn, void (*)(void*)>);
-    static_assert(std::is_same_v<decltype(TreeSource::read), int (*)(void*, uint32_t, uint32_t*, void*)>);
+    static_assert(
+        std::is_same_v<decltype(TreeSource::read), int (*)(void*, uint32_t, uint32_t*, void*)>);
     static_assert(offsetof(TreeSource, read) == 16 && sizeof(TreeSource::reserved) == 12);
 }
 
 TEST(TreeInterface, ConstantsHaveTheirDocumentedValues)
 {
-    const uint32_t types[] = {PT_NONE, PT_VOID, PT_CHAR, PT_WCHAR, PT_SHORT, PT_LONG, PT_BYTE, PT_GROUP,
-                              PT_WORD, PT_DWORD, PT_BOOL, PT_DATETIME, PT_QWORD, PT_BLOCK16, PT_UINT32_14,
-                              PT_UINT32_15, PT_ALIGNED64, PT_ALIGNED64_17};
+    const uint32_t types[] = {PT_NONE, PT_VOID, PT_CHAR, PT_WCHAR, PT_SHORT, PT_LONG, PT_BYTE,
+        PT_GROUP, PT_WORD, PT_DWORD, PT_BOOL, PT_DATETIME, PT_QWORD, PT_BLOCK16, PT_UINT32_14,
+        PT_UINT32_15, PT_ALIGNED64, PT_ALIGNED64_17};
     for (uint32_t i = 0; i < std::size(types); ++i)
         EXPECT_EQ(types[i], i);
     EXPECT_EQ(PT_STRING, 40u);

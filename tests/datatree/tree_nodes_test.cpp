@@ -60,7 +60,8 @@ TEST_F(TreeNodes, SelectChildStepFollowsTheGroupValue)
         for (int i = 0; i < 5; ++i)
             children.push_back(DT_AddNode(root, nullptr, ChildId(i), 0, 0));
         const PropId path[] = {PID_SELECT_CHILD, 0};
-        EXPECT_EQ(DT_FindNode(root, path), c.expectedChild < 0 ? nullptr : children[c.expectedChild])
+        EXPECT_EQ(
+            DT_FindNode(root, path), c.expectedChild < 0 ? nullptr : children[c.expectedChild])
             << "parent 0x" << std::hex << c.parentId << " value " << c.value;
         DT_Destroy(root, nullptr);
     }
@@ -92,7 +93,8 @@ TEST_F(TreeNodes, AttachMovesNodesAndRefusesDuplicatesAndLoops)
     TreeNode* loose = DT_AddNode(nullptr, nullptr, ChildId(2), 0, 0);
 
     EXPECT_EQ(DT_Attach(root, nullptr, loose, 0), nullptr) << "identifier taken among the children";
-    EXPECT_EQ(DT_Attach(a1, nullptr, loose, DT_SIBLINGS), loose) << "a1 has no sibling with that id";
+    EXPECT_EQ(DT_Attach(a1, nullptr, loose, DT_SIBLINGS), loose)
+        << "a1 has no sibling with that id";
     EXPECT_EQ(DT_FirstChild(a1, nullptr, DT_SIBLINGS), a1);
     EXPECT_EQ(DT_NextSibling(a1, nullptr), loose);
     EXPECT_EQ(ChildIds(a), (std::vector<PropId>{ChildId(3), ChildId(2)}));

@@ -23,11 +23,13 @@ TreeStreamNode SampleKey()
                    .Prop(DT_MakeId(PT_WSTRING, 8), StreamValue::WideText("客户"))
                    .Prop(DT_MakeId(PT_DWORD, 3) | PID_ARRAY, StreamValue::Numbers({1, 2, 3}))
                    .Prop(DT_MakeId(PT_BINARY, 4), StreamValue::Block({1, 2, 3, 4, 5})))
-        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080010), 20).Child(TreeStreamNode(DT_MakeId(PT_BYTE, 2), 1)))
+        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080010), 20)
+                   .Child(TreeStreamNode(DT_MakeId(PT_BYTE, 2), 1)))
         .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080011), 30));
 }
 
-Bytes WithHeader(const TreeStreamNode& root, uint32_t interval, uint32_t version = 1, uint16_t magic = 0xADAD)
+Bytes WithHeader(
+    const TreeStreamNode& root, uint32_t interval, uint32_t version = 1, uint16_t magic = 0xADAD)
 {
     return WriteTreeStream(root, {.checkInterval = interval, .version = version, .magic = magic});
 }
@@ -53,7 +55,8 @@ void ExpectRefused(const Bytes& stream, const std::string& what, const std::stri
 TEST_F(TreeStreamErrors, InvalidStreamsAreRefusedWithTheirCause)
 {
     const TreeStreamNode leaf(kVoid);
-    Bytes openList = WithHeader(TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(DT_MakeId(PT_VOID, 2))), 0);
+    Bytes openList = WithHeader(
+        TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(DT_MakeId(PT_VOID, 2))), 0);
     openList.pop_back();  // the closing 0xFF
     Bytes shortHeader = WithHeader(leaf, 0);
     shortHeader.resize(8);
@@ -76,42 +79,61 @@ TEST_F(TreeStreamErrors, InvalidStreamsAreRefusedWithTheirCause)
         {"short header", shortHeader, "the data ends after 8 bytes, inside the header"},
         {"interval below 10", interval9, "check interval 9 below 10"},
         {"check word differs", badCheckWord,
-         Format("check word at stream offset 19 differs (stored 0x%08X, computed 0x%08X)", LoadLe32(badCheckWord, 19),
-                LoadLe32(checked, 19))},
-        {"check word cut short", cutCheckWord, "the data ends after 21 bytes, where a check word belongs"},
-        {"flags bit 3", WithHeader(TreeStreamNode(kVoid).Flags(0x08), 0), "record at offset 10: invalid flags 0x08"},
-        {"flags bit 7", WithHeader(TreeStreamNode(kVoid).Flags(0x80), 0), "record at offset 10: invalid flags 0x80"},
+            Format("check word at stream offset 19 differs (stored 0x%08X, computed 0x%08X)",
+                LoadLe32(badCheckWord, 19), LoadLe32(checked, 19))},
+        {"check word cut short", cutCheckWord,
+            "the data ends after 21 bytes, where a check word belongs"},
+        {"flags bit 3", WithHeader(TreeStreamNode(kVoid).Flags(0x08), 0),
+            "record at offset 10: invalid flags 0x08"},
+        {"flags bit 7", WithHeader(TreeStreamNode(kVoid).Flags(0x80), 0),
+            "record at offset 10: invalid flags 0x80"},
         {"root opens a sibling list", WithHeader(TreeStreamNode(kVoid).Flags(4), 0),
-         "record at offset 10: the root opens a sibling list"},
-        {"own value of type 0", WithHeader(TreeStreamNode(DT_MakeId(PT_NONE, 1), StreamValue::Raw({})), 0),
-         "record at offset 10: invalid value type 0 (identifier 0x00000001)"},
-        {"property of type 20", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(20, 1), StreamValue::Raw({0})), 0),
-         "record at offset 10: invalid value type 20 (identifier 0x14000001)"},
-        {"property of type 43", WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(43, 1), StreamValue::Raw({0})), 0),
-         "record at offset 10: invalid value type 43 (identifier 0x2B000001)"},
+            "record at offset 10: the root opens a sibling list"},
+        {"own value of type 0",
+            WithHeader(TreeStreamNode(DT_MakeId(PT_NONE, 1), StreamValue::Raw({})), 0),
+            "record at offset 10: invalid value type 0 (identifier 0x00000001)"},
+        {"property of type 20",
+            WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(20, 1), StreamValue::Raw({0})), 0),
+            "record at offset 10: invalid value type 20 (identifier 0x14000001)"},
+        {"property of type 43",
+            WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(43, 1), StreamValue::Raw({0})), 0),
+            "record at offset 10: invalid value type 43 (identifier 0x2B000001)"},
         {"node of type 50", WithHeader(TreeStreamNode(DT_MakeId(50, 1)), 0),
-         "record at offset 10: invalid value type 50 (identifier 0x32000001)"},
+            "record at offset 10: invalid value type 50 (identifier 0x32000001)"},
         {"array of type 0",
-         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_NONE, 1) | PID_ARRAY, StreamValue::Raw({0, 0, 0, 0})), 0),
-         "record at offset 10: invalid value type 0 (identifier 0x40000001)"},
+            WithHeader(TreeStreamNode(kVoid).Prop(
+                           DT_MakeId(PT_NONE, 1) | PID_ARRAY, StreamValue::Raw({0, 0, 0, 0})),
+                0),
+            "record at offset 10: invalid value type 0 (identifier 0x40000001)"},
         // Root at 10, first child at 19, the second (bit 31 set) at 28.
-        {"repeated sibling", WithHeader(TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(kVoid | 0x80000000u)), 0),
-         "record at offset 28: child identifier 0x01000001 repeated"},
+        {"repeated sibling",
+            WithHeader(
+                TreeStreamNode(kVoid).Child(leaf).Child(TreeStreamNode(kVoid | 0x80000000u)), 0),
+            "record at offset 28: child identifier 0x01000001 repeated"},
         {"repeated property",
-         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BYTE, 2), 1).Prop(DT_MakeId(PT_BYTE, 2) | 0x80000000u, 2), 0),
-         "record at offset 10: property identifier 0x06000002 repeated"},
-        {"property naming the own value", WithHeader(TreeStreamNode(kVoid).Prop(0x01000000u, StreamValue::Raw({})), 0),
-         "record at offset 10: property identifier 0x01000000 names the node's own value"},
+            WithHeader(TreeStreamNode(kVoid)
+                           .Prop(DT_MakeId(PT_BYTE, 2), 1)
+                           .Prop(DT_MakeId(PT_BYTE, 2) | 0x80000000u, 2),
+                0),
+            "record at offset 10: property identifier 0x06000002 repeated"},
+        {"property naming the own value",
+            WithHeader(TreeStreamNode(kVoid).Prop(0x01000000u, StreamValue::Raw({})), 0),
+            "record at offset 10: property identifier 0x01000000 names the node's own value"},
         {"property 0", WithHeader(TreeStreamNode(kVoid).Prop(0, StreamValue::Raw({})), 0),
-         "record at offset 10: property identifier 0x00000000 names the node's own value"},
-        {"sibling list not closed", openList, "the data ends after 37 bytes, before a sibling list is closed by 0xFF"},
+            "record at offset 10: property identifier 0x00000000 names the node's own value"},
+        {"sibling list not closed", openList,
+            "the data ends after 37 bytes, before a sibling list is closed by 0xFF"},
         // 0xFFFE text bytes wanted; only the 4-byte end identifier follows the length.
         {"text longer than the stream",
-         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_STRING, 2), StreamValue::Raw({0xFE, 0xFF, 'a'})), 0),
-         "the data ends after 26 bytes, inside the record at offset 10"},
+            WithHeader(TreeStreamNode(kVoid).Prop(
+                           DT_MakeId(PT_STRING, 2), StreamValue::Raw({0xFE, 0xFF, 'a'})),
+                0),
+            "the data ends after 26 bytes, inside the record at offset 10"},
         {"array longer than the stream",
-         WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Raw({0xFF, 0xFF, 0, 0})), 0),
-         "the data ends after 27 bytes, inside the record at offset 10"},
+            WithHeader(TreeStreamNode(kVoid).Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY,
+                           StreamValue::Raw({0xFF, 0xFF, 0, 0})),
+                0),
+            "the data ends after 27 bytes, inside the record at offset 10"},
     };
     for (const auto& c : cases)
         ExpectRefused(c.stream, c.what, "tree stream: " + c.reason);
@@ -198,7 +220,9 @@ TEST_F(TreeStreamErrors, AllocationFailureAnywhereLeavesNothingBehind)
                 DT_Destroy(result.root, nullptr);
                 break;
             }
-            EXPECT_EQ(result.reason.rfind("tree stream: out of memory in the record at offset ", 0), 0u) << result.reason;
+            EXPECT_EQ(
+                result.reason.rfind("tree stream: out of memory in the record at offset ", 0), 0u)
+                << result.reason;
         }
     }
 }
@@ -219,7 +243,8 @@ TEST_F(TreeStreamErrors, CallbackFailuresEndTheRead)
         const char* reason;
     } cases[] = {
         {FailingCallback, "tree stream: the source failed to deliver data after 0 bytes"},
-        {OverfullCallback, "tree stream: the source delivered 65 bytes into a work buffer of 64 after 0 bytes"},
+        {OverfullCallback,
+            "tree stream: the source delivered 65 bytes into a work buffer of 64 after 0 bytes"},
     };
     for (const auto& c : cases) {
         TreeSource source{};
@@ -242,11 +267,13 @@ TEST_F(TreeStreamErrors, HundredThousandNestedChildrenAreRefusedWithoutCrashing)
     for (const ReadMode& mode : {kReadModes[0], kReadModes[2]}) {
         StreamReadResult result = ReadStream(unchecked, mode);
         EXPECT_EQ(result.root, nullptr) << mode.name;
-        EXPECT_LT(result.consumed, 9u * (DT_MAX_DEPTH + 1) + 10) << "refused as soon as the limit is passed";
+        EXPECT_LT(result.consumed, 9u * (DT_MAX_DEPTH + 1) + 10)
+            << "refused as soon as the limit is passed";
         // Record i (9 bytes each, after the header) is at level i + 1; the one at level 4096 opens
         // a list one level too deep.
-        EXPECT_EQ(result.reason, Format("tree stream: record at offset %u: nested deeper than 4096 levels",
-                                        10 + 9 * (DT_MAX_DEPTH - 1)));
+        EXPECT_EQ(result.reason,
+            Format("tree stream: record at offset %u: nested deeper than 4096 levels",
+                10 + 9 * (DT_MAX_DEPTH - 1)));
     }
 }
 

@@ -31,9 +31,16 @@ TreeStreamNode OneElementArrays(uint32_t type, uint32_t count)
     for (uint32_t n = 1; n <= count; ++n) {
         const PropId id = DT_MakeId(type, n) | PID_ARRAY;
         switch (type) {
-        case PT_STRING: case PT_WSTRING: node.Prop(id, StreamValue::Texts({"x"}, 65535)); break;
-        case PT_BINARY: node.Prop(id, StreamValue::Blocks({{7}}, 65535)); break;
-        default: node.Prop(id, StreamValue::Numbers({1}, 65535)); break;
+        case PT_STRING:
+        case PT_WSTRING:
+            node.Prop(id, StreamValue::Texts({"x"}, 65535));
+            break;
+        case PT_BINARY:
+            node.Prop(id, StreamValue::Blocks({{7}}, 65535));
+            break;
+        default:
+            node.Prop(id, StreamValue::Numbers({1}, 65535));
+            break;
         }
     }
     return node;
@@ -68,8 +75,8 @@ TreeStreamNode VoidProperties(uint32_t count)
 // A PT_BLOCK16 array that states 65535 elements and delivers one before the data ends.
 Bytes UndeliveredArray()
 {
-    Bytes stream = WriteTreeStream(
-        TreeStreamNode(kRootId).Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Numbers({1}, 65535)));
+    Bytes stream = WriteTreeStream(TreeStreamNode(kRootId).Prop(
+        DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Numbers({1}, 65535)));
     StoreLe16(stream, 10 + 1 + 4 + 4, 0xFFFF);
     return stream;
 }
@@ -84,19 +91,23 @@ TEST_F(TreeStreamMemory, TreeMemoryStaysInProportionToTheStream)
         bool refused = false;
     };
     std::vector<Case> cases;
-    for (uint32_t type : {PT_BYTE, PT_WORD, PT_DWORD, PT_BOOL, PT_QWORD, PT_BLOCK16, PT_STRING, PT_WSTRING, PT_BINARY,
-                          PT_VOID, 30u})
-        cases.push_back({"500 arrays of type " + std::to_string(type) + " with one element and step 65535",
-                         WriteTreeStream(OneElementArrays(type, 500))});
+    for (uint32_t type : {PT_BYTE, PT_WORD, PT_DWORD, PT_BOOL, PT_QWORD, PT_BLOCK16, PT_STRING,
+             PT_WSTRING, PT_BINARY, PT_VOID, 30u})
+        cases.push_back(
+            {"500 arrays of type " + std::to_string(type) + " with one element and step 65535",
+                WriteTreeStream(OneElementArrays(type, 500))});
     const PropId bits = DT_MakeId(PT_BOOL, 2) | PID_ARRAY;
     const PropId texts = DT_MakeId(PT_STRING, 2) | PID_ARRAY;
     const PropId blocks = DT_MakeId(PT_BINARY, 2) | PID_ARRAY;
-    cases.push_back({"65535 bits", WriteTreeStream(TreeStreamNode(kRootId).Prop(
-                                       bits, StreamValue::Numbers(std::vector<uint64_t>(65535, 1), 65535)))});
-    cases.push_back({"65535 empty texts", WriteTreeStream(TreeStreamNode(kRootId).Prop(
-                                              texts, StreamValue::Texts(std::vector<std::string>(65535), 65535)))});
-    cases.push_back({"65535 empty blocks", WriteTreeStream(TreeStreamNode(kRootId).Prop(
-                                               blocks, StreamValue::Blocks(std::vector<Bytes>(65535), 65535)))});
+    cases.push_back({"65535 bits",
+        WriteTreeStream(TreeStreamNode(kRootId).Prop(
+            bits, StreamValue::Numbers(std::vector<uint64_t>(65535, 1), 65535)))});
+    cases.push_back({"65535 empty texts",
+        WriteTreeStream(TreeStreamNode(kRootId).Prop(
+            texts, StreamValue::Texts(std::vector<std::string>(65535), 65535)))});
+    cases.push_back({"65535 empty blocks",
+        WriteTreeStream(TreeStreamNode(kRootId).Prop(
+            blocks, StreamValue::Blocks(std::vector<Bytes>(65535), 65535)))});
     cases.push_back({"4096 nested levels", Nested(DT_MAX_DEPTH)});
     cases.push_back({"20000 siblings", WriteTreeStream(Siblings(20000))});
     cases.push_back({"20000 properties without a value", WriteTreeStream(VoidProperties(20000))});
@@ -107,7 +118,8 @@ TEST_F(TreeStreamMemory, TreeMemoryStaysInProportionToTheStream)
         TreeTestHeap::ResetCounters();
         StreamReadResult result = ReadStream(c.stream, kReadModes[0]);
         const size_t peak = TreeTestHeap::PeakBytes() - before;
-        const size_t bound = kPerStreamByte * c.stream.size() + kFixed + (c.refused ? kUndeliveredArray : 0);
+        const size_t bound =
+            kPerStreamByte * c.stream.size() + kFixed + (c.refused ? kUndeliveredArray : 0);
         EXPECT_EQ(result.root == nullptr, c.refused) << c.name << ": " << result.reason;
         EXPECT_LE(peak, bound) << c.name << " (" << c.stream.size() << " stream bytes)";
         DT_Destroy(result.root, nullptr);
@@ -117,7 +129,8 @@ TEST_F(TreeStreamMemory, TreeMemoryStaysInProportionToTheStream)
 TEST_F(TreeStreamMemory, OneElementArraysWithAHugeStepReadBackAsWritten)
 {
     TreeStreamNode node(kRootId);
-    node.Prop(DT_MakeId(PT_BLOCK16, 1) | PID_ARRAY, StreamValue::Numbers({0x0123456789ABCDEFull}, 65535))
+    node.Prop(DT_MakeId(PT_BLOCK16, 1) | PID_ARRAY,
+            StreamValue::Numbers({0x0123456789ABCDEFull}, 65535))
         .Prop(DT_MakeId(PT_BOOL, 2) | PID_ARRAY, StreamValue::Numbers({1}, 65535))
         .Prop(DT_MakeId(PT_STRING, 3) | PID_ARRAY, StreamValue::Texts({"abc"}, 65535))
         .Prop(DT_MakeId(PT_BINARY, 4) | PID_ARRAY, StreamValue::Blocks({{5, 6}}, 65535));
@@ -155,7 +168,8 @@ TEST_F(TreeStreamMemory, AnArrayReadFromAStreamGrowsByItsStepOnLaterInserts)
         for (uint16_t step : {0, 1, 100, 65535}) {
             SCOPED_TRACE("type " + std::to_string(type) + ", step " + std::to_string(step));
             const PropId id = DT_MakeId(type, 2) | PID_ARRAY;
-            const Bytes stream = WriteTreeStream(TreeStreamNode(kRootId).Prop(id, StreamValue::Numbers({1, 0, 1}, step)));
+            const Bytes stream = WriteTreeStream(
+                TreeStreamNode(kRootId).Prop(id, StreamValue::Numbers({1, 0, 1}, step)));
             StreamReadResult result = ReadStream(stream, kReadModes[0]);
             ASSERT_NE(result.root, nullptr) << result.reason;
             TreeProp* array = DT_FindProp(result.root, nullptr, id);
@@ -168,7 +182,8 @@ TEST_F(TreeStreamMemory, AnArrayReadFromAStreamGrowsByItsStepOnLaterInserts)
             EXPECT_EQ(TreeTestHeap::Largest(), (3 + grows) * 4u);
             const std::vector<uint32_t> fill(grows - 1, 0);
             if (!fill.empty()) {
-                EXPECT_EQ(DT_InsertItems(array, 0xFFFFFFFF, fill.data(), uint32_t(fill.size() * 4)), fill.size() * 4);
+                EXPECT_EQ(DT_InsertItems(array, 0xFFFFFFFF, fill.data(), uint32_t(fill.size() * 4)),
+                    fill.size() * 4);
             }
             EXPECT_EQ(TreeTestHeap::Allocations(), 1u) << "the step's room is there";
             const uint32_t last = 1;
@@ -180,7 +195,8 @@ TEST_F(TreeStreamMemory, AnArrayReadFromAStreamGrowsByItsStepOnLaterInserts)
             EXPECT_EQ(DT_GetValue(array, nullptr, 0), count * 4);
             std::vector<uint32_t> values(count);
             EXPECT_EQ(DT_GetValue(array, values.data(), count * 4), count * 4);
-            EXPECT_EQ(std::vector<uint32_t>(values.begin(), values.begin() + 4), (std::vector<uint32_t>{1, 1, 0, 1}));
+            EXPECT_EQ(std::vector<uint32_t>(values.begin(), values.begin() + 4),
+                (std::vector<uint32_t>{1, 1, 0, 1}));
             EXPECT_EQ(values.back(), 1u);
             DT_Destroy(result.root, nullptr);
         }

@@ -62,7 +62,8 @@ TEST_F(TreeStreamReader, NineteenByteStreamGivesOneVoidRoot)
 {
     const Bytes stream = Concat({kHeaderNoChecks, kVoidRecord});
     ASSERT_EQ(stream.size(), 19u);
-    EXPECT_EQ(WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))), stream) << "the writer lays it out alike";
+    EXPECT_EQ(WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))), stream)
+        << "the writer lays it out alike";
     ReadInEveryMode(stream, 19);
     StreamReadResult result = ReadStream(stream, kReadModes[0]);
     ASSERT_NE(result.root, nullptr);
@@ -87,7 +88,8 @@ TEST_F(TreeStreamReader, IntervalStreamEndsWithTheComplementOfTheCrc)
     const Bytes unchecked = Concat({header, kVoidRecord});
     Bytes stream = unchecked;
     AppendLe32(stream, ~StandardCrc(kVoidRecord, 0, kVoidRecord.size()));
-    EXPECT_EQ(WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1)), {.checkInterval = 1020}), stream);
+    EXPECT_EQ(
+        WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1)), {.checkInterval = 1020}), stream);
     ReadInEveryMode(stream, 23);
 
     Bytes wrong = stream;
@@ -98,12 +100,14 @@ TEST_F(TreeStreamReader, IntervalStreamEndsWithTheComplementOfTheCrc)
 
 TEST_F(TreeStreamReader, FirstCheckWordFallsAfterTheTenthRecordByte)
 {
-    const TreeStreamNode root = TreeStreamNode(DT_MakeId(PT_DWORD, 1), 0x11223344).Prop(DT_MakeId(PT_QWORD, 2), 5);
+    const TreeStreamNode root =
+        TreeStreamNode(DT_MakeId(PT_DWORD, 1), 0x11223344).Prop(DT_MakeId(PT_QWORD, 2), 5);
     const Bytes stream = WriteTreeStream(root, {.checkInterval = 20});
     // Record: flags, id, value (4), property id and value (4 + 8), end id: 25 bytes, in blocks of
     // 10 (after the header's 10) and 15.
     ASSERT_EQ(stream.size(), 10u + 25 + 2 * 4);
-    EXPECT_EQ(LoadLe32(stream, 20), ~StandardCrc(stream, 10, 10)) << "covers the 10 record bytes only";
+    EXPECT_EQ(LoadLe32(stream, 20), ~StandardCrc(stream, 10, 10))
+        << "covers the 10 record bytes only";
     EXPECT_EQ(LoadLe32(stream, 39), ~StandardCrc(stream, 24, 15));
     ReadInEveryMode(stream, static_cast<uint32_t>(stream.size()));
 
@@ -119,12 +123,13 @@ TreeStreamNode EveryEncoding()
 {
     const Bytes block16 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     TreeStreamNode key = TreeStreamNode(ID_KEY_ROOT);
-    const uint32_t numbered[] = {PT_CHAR, PT_WCHAR, PT_SHORT, PT_LONG, PT_BYTE, PT_GROUP, PT_WORD, PT_DWORD,
-                                 PT_BOOL, PT_DATETIME, PT_QWORD, PT_UINT32_14, PT_UINT32_15, PT_ALIGNED64,
-                                 PT_ALIGNED64_17};
+    const uint32_t numbered[] = {PT_CHAR, PT_WCHAR, PT_SHORT, PT_LONG, PT_BYTE, PT_GROUP, PT_WORD,
+        PT_DWORD, PT_BOOL, PT_DATETIME, PT_QWORD, PT_UINT32_14, PT_UINT32_15, PT_ALIGNED64,
+        PT_ALIGNED64_17};
     for (uint32_t type : numbered) {
         key.Prop(DT_MakeId(type, 0x10), 0x8877665544332211ull);
-        key.Prop(DT_MakeId(type, 0x11) | PID_ARRAY, StreamValue::Numbers({1, 0, 0x8877665544332211ull}, 3));
+        key.Prop(DT_MakeId(type, 0x11) | PID_ARRAY,
+            StreamValue::Numbers({1, 0, 0x8877665544332211ull}, 3));
     }
     key.Prop(DT_MakeId(PT_BLOCK16, 1), StreamValue::Block(block16))
         .Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Blocks({block16, Bytes(16, 0xAB)}))
@@ -146,7 +151,7 @@ TreeStreamNode EveryEncoding()
         .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080010), 20))
         .Child(TreeStreamNode(DT_MakeId(PT_STRING, 0x080011), "product"))
         .Child(TreeStreamNode(DT_MakeId(PT_BOOL, 3) | PID_ARRAY,
-                              StreamValue::Numbers({1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1})));
+            StreamValue::Numbers({1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1})));
 }
 
 TEST_F(TreeStreamReader, EveryEncodingReadsAlikeAtEveryCheckInterval)
@@ -165,7 +170,8 @@ TEST_F(TreeStreamReader, EveryEncodingReadsAlikeAtEveryCheckInterval)
 TEST_F(TreeStreamReader, ValuesArriveAsWritten)
 {
     Bytes stream = WriteTreeStream(EveryEncoding(), {.checkInterval = 1020});
-    TreeNode* root = DT_Deserialize(nullptr, stream.data(), static_cast<uint32_t>(stream.size()), nullptr);
+    TreeNode* root =
+        DT_Deserialize(nullptr, stream.data(), static_cast<uint32_t>(stream.size()), nullptr);
     ASSERT_NE(root, nullptr);
     const PropId keyPath[] = {ID_KEY_ROOT, 0};
     TreeNode* key = DT_FindNode(root, keyPath);
@@ -216,7 +222,7 @@ TEST_F(TreeStreamReader, ValuesArriveAsWritten)
     uint32_t flags[17] = {};
     ASSERT_EQ(DT_GetValue(DT_FindProp(bits, nullptr, 0), flags, sizeof flags), sizeof flags);
     EXPECT_EQ(std::vector<uint32_t>(flags, flags + 17),
-              (std::vector<uint32_t>{1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1}));
+        (std::vector<uint32_t>{1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1}));
     DT_Destroy(root, nullptr);
 }
 
@@ -225,18 +231,22 @@ TEST_F(TreeStreamReader, EdgeEncodings)
     const PropId bits = DT_MakeId(PT_BOOL, 1) | PID_ARRAY;
     const PropId wide = DT_MakeId(PT_WSTRING, 2);
     // Nine bits in two bytes; the unused bits of the second byte are set and must be ignored.
-    const Bytes stream = WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))
-                                             .Prop(bits, StreamValue::Raw({9, 0, 1, 0, 0x81, 0xFF}))
-                                             .Prop(wide, StreamValue::Raw({5, 0, 'a', 0, 'b', 0, 'c'})));
+    const Bytes stream =
+        WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))
+                            .Prop(bits, StreamValue::Raw({9, 0, 1, 0, 0x81, 0xFF}))
+                            .Prop(wide, StreamValue::Raw({5, 0, 'a', 0, 'b', 0, 'c'})));
     ReadInEveryMode(stream, static_cast<uint32_t>(stream.size()));
     Bytes copy = stream;
-    TreeNode* root = DT_Deserialize(nullptr, copy.data(), static_cast<uint32_t>(copy.size()), nullptr);
+    TreeNode* root =
+        DT_Deserialize(nullptr, copy.data(), static_cast<uint32_t>(copy.size()), nullptr);
     ASSERT_NE(root, nullptr);
     uint32_t flags[10] = {};
     EXPECT_EQ(DT_GetValue(DT_FindProp(root, nullptr, bits), flags, sizeof flags), 36u);
-    EXPECT_EQ(std::vector<uint32_t>(flags, flags + 9), (std::vector<uint32_t>{1, 0, 0, 0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(std::vector<uint32_t>(flags, flags + 9),
+        (std::vector<uint32_t>{1, 0, 0, 0, 0, 0, 0, 1, 1}));
     char16_t text[4];
-    EXPECT_EQ(DT_GetValue(DT_FindProp(root, nullptr, wide), text, sizeof text), 6u) << "byte count 5 keeps 2 characters";
+    EXPECT_EQ(DT_GetValue(DT_FindProp(root, nullptr, wide), text, sizeof text), 6u)
+        << "byte count 5 keeps 2 characters";
     EXPECT_EQ(std::u16string(text), u"ab");
     DT_Destroy(root, nullptr);
 }
@@ -248,24 +258,27 @@ TEST_F(TreeStreamReader, SiblingListLayoutsGiveTheSameChildren)
     for (int n = 1; n <= 5; ++n)
         flat.Child(leaf(n).Child(leaf(10 + n)));
     // The same children with sibling lists nested inside sibling lists.
-    TreeStreamNode nested = TreeStreamNode(DT_MakeId(PT_VOID, 1))
-                                .Child(leaf(1).Child(leaf(11)).SiblingList({leaf(2).Child(leaf(12)).SiblingList(
-                                    {leaf(3).Child(leaf(13))})}))
-                                .Child(leaf(4).Child(leaf(14)).SiblingList({leaf(5).Child(leaf(15))}));
+    TreeStreamNode nested =
+        TreeStreamNode(DT_MakeId(PT_VOID, 1))
+            .Child(leaf(1).Child(leaf(11)).SiblingList(
+                {leaf(2).Child(leaf(12)).SiblingList({leaf(3).Child(leaf(13))})}))
+            .Child(leaf(4).Child(leaf(14)).SiblingList({leaf(5).Child(leaf(15))}));
     const Bytes flatStream = WriteTreeStream(flat, {.checkInterval = 17});
     const Bytes nestedStream = WriteTreeStream(nested, {.checkInterval = 17});
     EXPECT_NE(flatStream, nestedStream);
     EXPECT_EQ(ReadInEveryMode(nestedStream, static_cast<uint32_t>(nestedStream.size())),
-              ReadInEveryMode(flatStream, static_cast<uint32_t>(flatStream.size())));
+        ReadInEveryMode(flatStream, static_cast<uint32_t>(flatStream.size())));
 }
 
 TEST_F(TreeStreamReader, IdentifiersAreStoredWithoutBit31)
 {
-    const Bytes stream = WriteTreeStream(TreeStreamNode(DT_MakeId(PT_DWORD, 1) | 0x80000000u, 1)
-                                             .Prop(DT_MakeId(PT_WORD, 2) | 0x80000000u, 2)
-                                             .Child(TreeStreamNode(DT_MakeId(PT_VOID, 3) | 0x80000000u)));
+    const Bytes stream =
+        WriteTreeStream(TreeStreamNode(DT_MakeId(PT_DWORD, 1) | 0x80000000u, 1)
+                            .Prop(DT_MakeId(PT_WORD, 2) | 0x80000000u, 2)
+                            .Child(TreeStreamNode(DT_MakeId(PT_VOID, 3) | 0x80000000u)));
     Bytes copy = stream;
-    TreeNode* root = DT_Deserialize(nullptr, copy.data(), static_cast<uint32_t>(copy.size()), nullptr);
+    TreeNode* root =
+        DT_Deserialize(nullptr, copy.data(), static_cast<uint32_t>(copy.size()), nullptr);
     ASSERT_NE(root, nullptr);
     const PropId prop[] = {DT_MakeId(PT_VOID, 3), 0};
     EXPECT_EQ(root->own.id, DT_MakeId(PT_DWORD, 1));
@@ -297,7 +310,8 @@ TEST_F(TreeStreamReader, LongChainsOfSiblingListsNeedNoStack)
     AppendStreamHeader(unchecked, {});
     AppendRecord(unchecked, TreeStreamNode(DT_MakeId(PT_VOID, 1)).Flags(2));
     for (int i = 0; i < kRecords; ++i)
-        AppendRecord(unchecked, TreeStreamNode(DT_MakeId(PT_VOID, i + 1)).Flags(i + 1 < kRecords ? 4 : 0));
+        AppendRecord(
+            unchecked, TreeStreamNode(DT_MakeId(PT_VOID, i + 1)).Flags(i + 1 < kRecords ? 4 : 0));
     unchecked.insert(unchecked.end(), kRecords - 1, 0xFF);
     StreamReadResult result = ReadStream(unchecked, kReadModes[0]);
     ASSERT_NE(result.root, nullptr);
@@ -317,7 +331,8 @@ enum class ListKind { Children, Properties };
 
 // A root with `width` children or properties, then, when asked, one more entry repeating the
 // identifier of entry `repeat` with bit 31 set.
-TreeStreamNode WideList(ListKind kind, uint32_t width, std::optional<uint32_t> repeat = std::nullopt)
+TreeStreamNode WideList(
+    ListKind kind, uint32_t width, std::optional<uint32_t> repeat = std::nullopt)
 {
     TreeStreamNode root(DT_MakeId(PT_VOID, 1));
     auto add = [&](PropId id, uint32_t value) {
@@ -338,7 +353,8 @@ std::vector<PropId> ListedIds(TreeNode* root, ListKind kind)
 {
     std::vector<PropId> ids;
     if (kind == ListKind::Children)
-        for (TreeNode* child = DT_FirstChild(root, nullptr, 0); child; child = DT_NextSibling(child, nullptr))
+        for (TreeNode* child = DT_FirstChild(root, nullptr, 0); child;
+             child = DT_NextSibling(child, nullptr))
             ids.push_back(DT_GetNodeId(child, nullptr));
     else
         for (PropEntry* entry = root->props; entry; entry = entry->next)
@@ -349,10 +365,12 @@ std::vector<PropId> ListedIds(TreeNode* root, ListKind kind)
 
 // Reads the list whole and in 7-byte pieces: without the repeat every entry arrives in order;
 // with it the stream is refused, naming the repeated identifier.
-void ExpectWideList(ListKind kind, uint32_t width, uint32_t repeat, std::initializer_list<ReadMode> modes)
+void ExpectWideList(
+    ListKind kind, uint32_t width, uint32_t repeat, std::initializer_list<ReadMode> modes)
 {
     const char* what = kind == ListKind::Children ? "child" : "property";
-    SCOPED_TRACE(std::string(what) + " list of " + std::to_string(width) + ", repeating entry " + std::to_string(repeat));
+    SCOPED_TRACE(std::string(what) + " list of " + std::to_string(width) + ", repeating entry " +
+        std::to_string(repeat));
     std::vector<PropId> expected(width);
     for (uint32_t n = 0; n < width; ++n)
         expected[n] = WideId(n);
@@ -362,8 +380,9 @@ void ExpectWideList(ListKind kind, uint32_t width, uint32_t repeat, std::initial
     // property sits in the root record.
     const size_t recordAt = kind == ListKind::Children ? repeated.size() - 14 : 10;
     char reason[128];
-    std::snprintf(reason, sizeof reason, "tree stream: record at offset %zu: %s identifier 0x%08X repeated", recordAt,
-                  what, WideId(repeat));
+    std::snprintf(reason, sizeof reason,
+        "tree stream: record at offset %zu: %s identifier 0x%08X repeated", recordAt, what,
+        WideId(repeat));
     for (const ReadMode& mode : modes) {
         StreamReadResult result = ReadStream(stream, mode);
         ASSERT_NE(result.root, nullptr) << mode.name << ": " << result.reason;
@@ -417,10 +436,12 @@ TEST_F(TreeStreamReader, EachListHasItsOwnIdentifiers)
     nested.push_back(TreeStreamNode(WideId(5)));
     TreeStreamNode wide(DT_MakeId(PT_VOID, 1));
     for (uint32_t n = 0; n < 40; ++n)
-        wide.Child(n == 0 ? TreeStreamNode(WideId(n), n).SiblingList(nested) : TreeStreamNode(WideId(n), n));
+        wide.Child(n == 0 ? TreeStreamNode(WideId(n), n).SiblingList(nested)
+                          : TreeStreamNode(WideId(n), n));
     result = ReadStream(WriteTreeStream(wide), kReadModes[0]);
     EXPECT_EQ(result.root, nullptr);
-    EXPECT_NE(result.reason.find("child identifier 0x05000004 repeated"), std::string::npos) << result.reason;
+    EXPECT_NE(result.reason.find("child identifier 0x05000004 repeated"), std::string::npos)
+        << result.reason;
     DT_Destroy(result.root, nullptr);
 }
 

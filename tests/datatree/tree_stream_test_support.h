@@ -23,13 +23,13 @@ struct StreamReadResult {
 // into a work buffer of `buffer` bytes.
 struct ReadMode {
     const char* name;
-    uint32_t chunk;   // 0: memory form
+    uint32_t chunk;  // 0: memory form
     uint32_t buffer;
 };
 
-inline constexpr ReadMode kReadModes[] = {
-    {"memory", 0, 0}, {"1 byte per call", 1, 1}, {"1 byte per call, 64-byte buffer", 1, 64},
-    {"7 bytes per call", 7, 7}, {"whole buffer per call", 16384, 16384}};
+inline constexpr ReadMode kReadModes[] = {{"memory", 0, 0}, {"1 byte per call", 1, 1},
+    {"1 byte per call, 64-byte buffer", 1, 64}, {"7 bytes per call", 7, 7},
+    {"whole buffer per call", 16384, 16384}};
 
 struct ChunkedSource {
     const Bytes* stream;
@@ -40,7 +40,8 @@ struct ChunkedSource {
 inline int DeliverChunk(void* buffer, uint32_t capacity, uint32_t* delivered, void* context)
 {
     auto* source = static_cast<ChunkedSource*>(context);
-    const size_t n = std::min<size_t>({capacity, source->chunk, source->stream->size() - source->position});
+    const size_t n =
+        std::min<size_t>({capacity, source->chunk, source->stream->size() - source->position});
     std::copy_n(source->stream->begin() + source->position, n, static_cast<unsigned char*>(buffer));
     source->position += n;
     *delivered = static_cast<uint32_t>(n);
@@ -53,7 +54,8 @@ inline StreamReadResult ReadStream(const Bytes& stream, const ReadMode& mode)
     DT_LoadError error;
     if (mode.chunk == 0) {
         Bytes copy = stream;
-        result.root = DT_DeserializeEx(nullptr, copy.data(), static_cast<uint32_t>(copy.size()), &result.consumed, &error);
+        result.root = DT_DeserializeEx(
+            nullptr, copy.data(), static_cast<uint32_t>(copy.size()), &result.consumed, &error);
     } else {
         ChunkedSource source{&stream, 0, mode.chunk};
         TreeSource tree{};

@@ -46,15 +46,18 @@ TEST_F(TreeValues, PropertiesKeepOrderWithNodeSelfLastAndRefuseRepeats)
 {
     TreeNode* node = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_VOID, 1), 0, 0);
     TreeProp* a = DT_AddProp(node, nullptr, DT_MakeId(PT_DWORD, 4), 10, 0);
-    TreeProp* b = DT_AddProp(node, nullptr, DT_MakeId(PT_STRING, 2), reinterpret_cast<uintptr_t>("x"), 0);
+    TreeProp* b =
+        DT_AddProp(node, nullptr, DT_MakeId(PT_STRING, 2), reinterpret_cast<uintptr_t>("x"), 0);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(DT_AddProp(node, nullptr, DT_MakeId(PT_DWORD, 4) | 0x80000000u, 0, 0), nullptr);
     EXPECT_EQ(DT_AddProp(node, nullptr, PID_NODE_SELF, 0, 0), nullptr);
     EXPECT_EQ(DT_AddProp(node, nullptr, 0x01000000u, 0, 0), nullptr) << "names the own property";
-    EXPECT_EQ(DT_AddProp(node, nullptr, DT_MakeId(43, 1), 0, 0), nullptr) << "type 43 has no value form";
+    EXPECT_EQ(DT_AddProp(node, nullptr, DT_MakeId(43, 1), 0, 0), nullptr)
+        << "type 43 has no value form";
     EXPECT_EQ(DT_AddProp(nullptr, nullptr, DT_MakeId(PT_DWORD, 3), 0, 0), nullptr);
-    EXPECT_EQ(PropIds(node), (std::vector<PropId>{DT_MakeId(PT_DWORD, 4), DT_MakeId(PT_STRING, 2), PID_NODE_SELF}));
+    EXPECT_EQ(PropIds(node),
+        (std::vector<PropId>{DT_MakeId(PT_DWORD, 4), DT_MakeId(PT_STRING, 2), PID_NODE_SELF}));
     DT_Destroy(node, nullptr);
 }
 
@@ -65,10 +68,10 @@ struct ScalarCase {
 
 TEST_F(TreeValues, ScalarsAcceptOnlyTheirNaturalWidth)
 {
-    const ScalarCase cases[] = {{PT_CHAR, 1}, {PT_BYTE, 1}, {PT_GROUP, 1}, {PT_WCHAR, 2}, {PT_SHORT, 2},
-                                {PT_WORD, 2}, {PT_LONG, 4}, {PT_DWORD, 4}, {PT_BOOL, 4}, {PT_UINT32_14, 4},
-                                {PT_UINT32_15, 4}, {PT_DATETIME, 8}, {PT_QWORD, 8}, {PT_ALIGNED64, 8},
-                                {PT_ALIGNED64_17, 8}, {PT_BLOCK16, 16}};
+    const ScalarCase cases[] = {{PT_CHAR, 1}, {PT_BYTE, 1}, {PT_GROUP, 1}, {PT_WCHAR, 2},
+        {PT_SHORT, 2}, {PT_WORD, 2}, {PT_LONG, 4}, {PT_DWORD, 4}, {PT_BOOL, 4}, {PT_UINT32_14, 4},
+        {PT_UINT32_15, 4}, {PT_DATETIME, 8}, {PT_QWORD, 8}, {PT_ALIGNED64, 8}, {PT_ALIGNED64_17, 8},
+        {PT_BLOCK16, 16}};
     const unsigned char pattern[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (const ScalarCase& c : cases) {
         SCOPED_TRACE(c.type);
@@ -135,7 +138,8 @@ TEST_F(TreeValues, NarrowTextsAreCopiedAndCut)
 
 TEST_F(TreeValues, WideTextsCountCharactersAndNeverOverrunASmallBuffer)
 {
-    TreeNode* node = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_WSTRING, 1), reinterpret_cast<uintptr_t>(u"张三丰"), 0);
+    TreeNode* node = DT_AddNode(
+        nullptr, nullptr, DT_MakeId(PT_WSTRING, 1), reinterpret_cast<uintptr_t>(u"张三丰"), 0);
     TreeProp* own = DT_FindProp(node, nullptr, 0);
     char16_t out[8];
     EXPECT_EQ(DT_GetValue(own, nullptr, 0), 8u);
@@ -155,7 +159,8 @@ TEST_F(TreeValues, WideTextsCountCharactersAndNeverOverrunASmallBuffer)
 TEST_F(TreeValues, BinaryBlocksAreCopiedInAndOut)
 {
     const unsigned char data[5] = {9, 8, 7, 6, 5};
-    TreeNode* node = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_BINARY, 1), reinterpret_cast<uintptr_t>(data), 5);
+    TreeNode* node =
+        DT_AddNode(nullptr, nullptr, DT_MakeId(PT_BINARY, 1), reinterpret_cast<uintptr_t>(data), 5);
     TreeProp* own = DT_FindProp(node, nullptr, 0);
     unsigned char out[8] = {};
     EXPECT_EQ(DT_GetValue(own, nullptr, 0), 5u);
@@ -172,7 +177,8 @@ TEST_F(TreeValues, BinaryBlocksAreCopiedInAndOut)
 
 TEST_F(TreeValues, FailedTextAllocationLeavesNoText)
 {
-    TreeNode* node = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_STRING, 1), reinterpret_cast<uintptr_t>("abc"), 0);
+    TreeNode* node = DT_AddNode(
+        nullptr, nullptr, DT_MakeId(PT_STRING, 1), reinterpret_cast<uintptr_t>("abc"), 0);
     TreeProp* own = DT_FindProp(node, nullptr, 0);
     TreeTestHeap::FailAfter(0);
     EXPECT_EQ(DT_SetValue(own, reinterpret_cast<uintptr_t>("longer"), 0), 0u);

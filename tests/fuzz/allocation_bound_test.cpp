@@ -32,8 +32,8 @@
 #endif
 #ifdef CLAVORA_ASAN
 // The sanitizer runtime's allocation hooks (GCC ships the runtime but not its header).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
 #endif
 
 namespace fs = std::filesystem;
@@ -50,14 +50,17 @@ constexpr size_t TREE_ARRAY_BOUND = 65535 * size_t{16};
 
 bool g_measuring = false;
 bool g_inTreeAllocator = false;  // the malloc hook leaves the tree pair's own blocks to it
-size_t g_largest = 0;      // any allocation
-size_t g_largestTree = 0;  // through the tree and loader pair
+size_t g_largest = 0;            // any allocation
+size_t g_largestTree = 0;        // through the tree and loader pair
 
-void Note(size_t size, size_t* largest) {
-    if (g_measuring && size > *largest) *largest = size;
+void Note(size_t size, size_t* largest)
+{
+    if (g_measuring && size > *largest)
+        *largest = size;
 }
 
-void* TreeAllocate(size_t size) {
+void* TreeAllocate(size_t size)
+{
     Note(size, &g_largestTree);
     g_inTreeAllocator = true;
     void* block = std::malloc(size);
@@ -67,10 +70,12 @@ void* TreeAllocate(size_t size) {
 void TreeFree(void* block) { std::free(block); }
 
 #ifdef CLAVORA_ASAN
-void MallocHook(const volatile void*, size_t size) {
-    if (!g_inTreeAllocator) Note(size, &g_largest);
+void MallocHook(const volatile void*, size_t size)
+{
+    if (!g_inTreeAllocator)
+        Note(size, &g_largest);
 }
-void FreeHook(const volatile void*) {}
+void FreeHook(const volatile void*) { }
 #endif
 
 struct Largest {
@@ -79,10 +84,12 @@ struct Largest {
 };
 
 // Loads the bytes as a key file with the counters running.
-Largest MeasureLoad(const fs::path& file, const Bytes& bytes) {
+Largest MeasureLoad(const fs::path& file, const Bytes& bytes)
+{
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     }
     g_largest = g_largestTree = 0;
     g_measuring = true;
@@ -91,14 +98,16 @@ Largest MeasureLoad(const fs::path& file, const Bytes& bytes) {
     return {g_largest, g_largestTree};
 }
 
-Bytes ReadBytes(const fs::path& path) {
+Bytes ReadBytes(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class AllocationBoundTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         // The first pair installed stays for the process, so LoadKeyFile's own C-heap pair is
         // refused from here on and every tree and layer block goes through the counter.
         ASSERT_EQ(DT_SetLoadAllocator(TreeAllocate, TreeFree), 1);
@@ -106,10 +115,14 @@ protected:
         __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook);
 #endif
     }
-    void SetUp() override { file_ = fs::temp_directory_path() / ("clavora-alloc-" + std::to_string(getpid())); }
+    void SetUp() override
+    {
+        file_ = fs::temp_directory_path() / ("clavora-alloc-" + std::to_string(getpid()));
+    }
     void TearDown() override { fs::remove(file_); }
 
-    void ExpectBounded(const std::string& name, const Bytes& bytes) {
+    void ExpectBounded(const std::string& name, const Bytes& bytes)
+    {
         const Largest largest = MeasureLoad(file_, bytes);
         const size_t bound = bytes.size() + KEY_READING_SLACK;
         EXPECT_LE(largest.any, bound) << name << " (" << bytes.size() << " bytes)";
@@ -123,13 +136,15 @@ protected:
     size_t largestSeen_ = 0;
 };
 
-Bytes Wrapped(std::vector<WrapLayer> layers, const Bytes& stream) {
+Bytes Wrapped(std::vector<WrapLayer> layers, const Bytes& stream)
+{
     WrappedFile layout;
     layout.layers = std::move(layers);
     return WriteWrappedFile(layout, stream);
 }
 
-Bytes WithLe32At(Bytes bytes, size_t offset, uint32_t value) {
+Bytes WithLe32At(Bytes bytes, size_t offset, uint32_t value)
+{
     StoreLe32(bytes, offset, value);
     return bytes;
 }
@@ -139,31 +154,40 @@ Bytes WithLe32At(Bytes bytes, size_t offset, uint32_t value) {
 // The replacements pair malloc with free throughout; GCC cannot see that across the
 // replaceable functions and warns about a mismatch that is not there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
+void* operator new(size_t size)
+{
     Note(size, &g_largest);
-    if (void* block = std::malloc(size ? size : 1)) return block;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
     throw std::bad_alloc();
 }
 void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
     Note(size, &g_largest);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, size_t) noexcept { std::free(block); }
 void operator delete[](void* block, size_t) noexcept { std::free(block); }
 
 // Small files whose length fields claim the most they can.
-TEST_F(AllocationBoundTest, LengthFieldsThatClaimTooMuchTakeNoMoreThanTheBound) {
+TEST_F(AllocationBoundTest, LengthFieldsThatClaimTooMuchTakeNoMoreThanTheBound)
+{
     LegacyKeyDescription legacyKey;
     legacyKey.serialNumber = "1";
     const Bytes legacy = WriteLegacyKey(legacyKey);
     const Bytes znkf = ZnkfWriter({}).Record(0, ZNKF_LICENCE_INFO, 0xFFFFFFF0u).bytes();
-    Bytes hugeText = WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1)).Prop(DT_MakeId(PT_STRING, 2), "abc"));
+    Bytes hugeText =
+        WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1)).Prop(DT_MakeId(PT_STRING, 2), "abc"));
     StoreLe16(hugeText, 10 + 1 + 4 + 4, 0xFFFE);  // the text's length, with 3 bytes behind it
-    const Bytes stream = WriteTreeStream(TreeStreamNode(ID_KEY_ROOT).Prop(DT_MakeId(PT_DWORD, 2), 7));
+    const Bytes stream =
+        WriteTreeStream(TreeStreamNode(ID_KEY_ROOT).Prop(DT_MakeId(PT_DWORD, 2), 7));
     struct Case {
         const char* name;
         Bytes bytes;
@@ -175,15 +199,22 @@ TEST_F(AllocationBoundTest, LengthFieldsThatClaimTooMuchTakeNoMoreThanTheBound) 
         {"LZ window of 4 GiB", Wrapped({WrapLz(0xFFFFFFFFu)}, stream)},
         {"checked blocks of 4 GiB", Wrapped({WrapChecked(0xFFFFFFFFu)}, stream)},
         {"sixteen LZ layers", Wrapped(std::vector<WrapLayer>(16, WrapLz()), stream)},
-        {"label of 65535 bytes", [] { Bytes b = {'Z', 'N', 's', 'w', 0xFF, 0xFF}; return b; }()},
+        {"label of 65535 bytes",
+            [] {
+                Bytes b = {'Z', 'N', 's', 'w', 0xFF, 0xFF};
+                return b;
+            }()},
     };
-    for (const Case& c : cases) ExpectBounded(c.name, c.bytes);
+    for (const Case& c : cases)
+        ExpectBounded(c.name, c.bytes);
 }
 
 // A tree array's count sizes its block before its elements are read (a huge growth step must not).
-TEST_F(AllocationBoundTest, ATreeArrayTakesNoMoreThanItsCountAndStepAllow) {
-    Bytes stream = WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))
-                                       .Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Numbers({1}, 1)));
+TEST_F(AllocationBoundTest, ATreeArrayTakesNoMoreThanItsCountAndStepAllow)
+{
+    Bytes stream = WriteTreeStream(
+        TreeStreamNode(DT_MakeId(PT_VOID, 1))
+            .Prop(DT_MakeId(PT_BLOCK16, 2) | PID_ARRAY, StreamValue::Numbers({1}, 1)));
     StoreLe16(stream, 10 + 1 + 4 + 4, 0xFFFF);      // count
     StoreLe16(stream, 10 + 1 + 4 + 4 + 2, 0xFFFF);  // growth step
     const Largest largest = MeasureLoad(file_, Wrapped({}, stream));
@@ -192,16 +223,19 @@ TEST_F(AllocationBoundTest, ATreeArrayTakesNoMoreThanItsCountAndStepAllow) {
 }
 
 // Every key file the fuzzers kept, regression inputs included.
-TEST_F(AllocationBoundTest, EveryKeyFileOfTheFuzzCorporaStaysWithinTheBound) {
+TEST_F(AllocationBoundTest, EveryKeyFileOfTheFuzzCorporaStaysWithinTheBound)
+{
     size_t inputs = 0;
     for (const char* harness : {"load_key_file", "load_wrapped", "znkf_key", "present_key"}) {
         const fs::path folder = fs::path(CLAVORA_FUZZ_CORPUS_ROOT) / harness;
-        if (!fs::exists(folder)) continue;
+        if (!fs::exists(folder))
+            continue;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             ExpectBounded(entry.path().filename().string(), ReadBytes(entry.path()));
             ++inputs;
         }
     }
     EXPECT_GT(inputs, 0u);
-    std::printf("largest single allocation over %zu corpus inputs: %zu bytes\n", inputs, largestSeen_);
+    std::printf(
+        "largest single allocation over %zu corpus inputs: %zu bytes\n", inputs, largestSeen_);
 }

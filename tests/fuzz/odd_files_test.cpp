@@ -31,7 +31,8 @@ namespace {
 // A folder of its own under /tmp (short enough for a socket's name, and open to every user).
 class OddFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/clavora-odd-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
@@ -42,7 +43,8 @@ protected:
         fs::create_directories(fs::path(KeyTempCopyPath()).parent_path().parent_path());
         fs::remove(KeyTempCopyPath());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         alarm(0);
         fs::remove_all(folder_);
     }
@@ -56,7 +58,8 @@ struct Refusal {
     double seconds;
 };
 
-Refusal LoadRefused(const std::string& path) {
+Refusal LoadRefused(const std::string& path)
+{
     const auto start = std::chrono::steady_clock::now();
     KeyLoadError error;
     const std::optional<LoadedKey> key = LoadKeyFile(path.c_str(), &error);
@@ -66,23 +69,28 @@ Refusal LoadRefused(const std::string& path) {
 }
 
 // The name of a listening Unix socket in folder.
-std::string MakeSocket(const fs::path& folder) {
+std::string MakeSocket(const fs::path& folder)
+{
     const std::string path = (folder / "sock").string();
     const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {};
+    if (bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return {};
     listen(descriptor, 1);
     return path;  // the descriptor stays open for the test's life: the process ends soon after
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes PalmKey() {
+Bytes PalmKey()
+{
     PalmKeyDescription key;
     key.serialNumber = "0027-0003E8-00000457";
     return WritePalmKey(key);
@@ -90,7 +98,8 @@ Bytes PalmKey() {
 
 }  // namespace
 
-TEST_F(OddFilesTest, PathsThatAreNoRegularFileAreRefusedAtOnceAndNeverCopied) {
+TEST_F(OddFilesTest, PathsThatAreNoRegularFileAreRefusedAtOnceAndNeverCopied)
+{
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
     fs::create_directory(Path("folder"));
     fs::create_symlink(Path("fifo"), Path("link-to-fifo"));
@@ -122,7 +131,8 @@ TEST_F(OddFilesTest, PathsThatAreNoRegularFileAreRefusedAtOnceAndNeverCopied) {
     }
 }
 
-TEST_F(OddFilesTest, AFileWithoutReadPermissionFailsWithTheSystemsReason) {
+TEST_F(OddFilesTest, AFileWithoutReadPermissionFailsWithTheSystemsReason)
+{
     const std::string path = Path("locked.pdb");
     WriteBytes(path, PalmKey());
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
@@ -139,27 +149,32 @@ TEST_F(OddFilesTest, AFileWithoutReadPermissionFailsWithTheSystemsReason) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(channel[0]);
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
         KeyLoadError error;
         const bool loaded = LoadKeyFile(path.c_str(), &error).has_value();
         const bool copied = MakeKeyTempCopy(path.c_str());
-        const std::string report = std::string(loaded ? "loaded" : "refused") + (copied ? " copied " : " ") + error.reason;
+        const std::string report =
+            std::string(loaded ? "loaded" : "refused") + (copied ? " copied " : " ") + error.reason;
         (void)!write(channel[1], report.data(), report.size());
         _exit(0);
     }
     close(channel[1]);
     std::string report;
     char chunk[256];
-    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<size_t>(got));
+    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, static_cast<size_t>(got));
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot give up root in this sandbox";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "cannot give up root in this sandbox";
     EXPECT_EQ(report.rfind("refused ", 0), 0u) << report;  // neither loaded nor copied
     EXPECT_NE(report.find("access denied"), std::string::npos) << report;
 }
 
-TEST_F(OddFilesTest, ASymbolicLinkToAKeyReadsLikeTheKeyItself) {
+TEST_F(OddFilesTest, ASymbolicLinkToAKeyReadsLikeTheKeyItself)
+{
     WriteBytes(Path("key.pdb"), PalmKey());
     fs::create_symlink(Path("key.pdb"), Path("link.key"));
     KeyLoadError error;
@@ -173,12 +188,13 @@ TEST_F(OddFilesTest, ASymbolicLinkToAKeyReadsLikeTheKeyItself) {
 
 // Shrinking a file under a mapped view makes the next access to the lost pages fault; the file
 // layer turns that into a device failure instead of ending the process.
-TEST_F(OddFilesTest, AFileThatShrinksUnderAnOpenViewFailsTheReadCleanly) {
+TEST_F(OddFilesTest, AFileThatShrinksUnderAnOpenViewFailsTheReadCleanly)
+{
     const std::string path = Path("shrinking");
     WriteBytes(path, Bytes(300 * 1024, 0x5A));
     DT_InstallFileIo();
-    const intptr_t handle = g_FileIo.FIO_Open(path.c_str(), FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
-                                              FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
+    const intptr_t handle = g_FileIo.FIO_Open(path.c_str(), FIO_GENERIC_READ, FIO_FILE_SHARE_READ,
+        nullptr, FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
     ASSERT_NE(handle, FIO_INVALID_HANDLE);
     uint8_t buffer[4096];
     uint32_t got = 0;
@@ -206,27 +222,34 @@ struct Shrink {
 Shrink* g_shrink = nullptr;
 decltype(FileIoTable::FIO_Read) g_realRead = nullptr;
 
-int ShrinkingRead(intptr_t handle, void* buffer, uint32_t count, uint32_t* countRead, void* overlapped) {
-    if (g_shrink->reads++ == g_shrink->afterReads && truncate(g_shrink->path.c_str(), g_shrink->shrinkTo) != 0)
+int ShrinkingRead(
+    intptr_t handle, void* buffer, uint32_t count, uint32_t* countRead, void* overlapped)
+{
+    if (g_shrink->reads++ == g_shrink->afterReads &&
+        truncate(g_shrink->path.c_str(), g_shrink->shrinkTo) != 0)
         std::abort();
     return g_realRead(handle, buffer, count, countRead, overlapped);
 }
 
 }  // namespace
 
-TEST_F(OddFilesTest, EveryReaderFailsCleanlyWhenItsFileShrinksWhileItReads) {
+TEST_F(OddFilesTest, EveryReaderFailsCleanlyWhenItsFileShrinksWhileItReads)
+{
     // Text that does not compress, so that the wrapped file spans several pages.
     std::string noise(6000, ' ');
     uint32_t state = 1;
-    for (char& c : noise) c = static_cast<char>('!' + ((state = state * 1103515245u + 12345u) >> 16) % 90u);
+    for (char& c : noise)
+        c = static_cast<char>('!' + ((state = state * 1103515245u + 12345u) >> 16) % 90u);
     TreeStreamLayout checked;
     checked.checkInterval = 1020;
-    const Bytes stream = WriteTreeStream(TreeStreamNode(ID_KEY_ROOT).Prop(DT_MakeId(PT_STRING, 7), noise), checked);
+    const Bytes stream =
+        WriteTreeStream(TreeStreamNode(ID_KEY_ROOT).Prop(DT_MakeId(PT_STRING, 7), noise), checked);
     WrappedFile layout;
     layout.layers = {WrapLz(), WrapChecked(512)};
     const Bytes wrapped = WriteWrappedFile(layout, stream);
     ZnkfHeaderDescription header;
-    const Bytes znkf = ZnkfWriter(header).Text(ZNKF_LICENCE_INFO, std::string(2000, 'l')).End().bytes();
+    const Bytes znkf =
+        ZnkfWriter(header).Text(ZNKF_LICENCE_INFO, std::string(2000, 'l')).End().bytes();
     DT_InstallFileIo();
     DT_SetLoadAllocator(std::malloc, std::free);
     g_realRead = g_FileIo.FIO_Read;
@@ -234,7 +257,8 @@ TEST_F(OddFilesTest, EveryReaderFailsCleanlyWhenItsFileShrinksWhileItReads) {
 
     for (int afterReads : {0, 1, 2, 3}) {
         for (off_t shrinkTo : {off_t{0}, off_t{150}}) {
-            SCOPED_TRACE(testing::Message() << "after " << afterReads << " reads, cut to " << shrinkTo);
+            SCOPED_TRACE(
+                testing::Message() << "after " << afterReads << " reads, cut to " << shrinkTo);
             Shrink shrink{Path("wrapped.key"), afterReads, shrinkTo};
             g_shrink = &shrink;
             WriteBytes(shrink.path, wrapped);
@@ -244,7 +268,8 @@ TEST_F(OddFilesTest, EveryReaderFailsCleanlyWhenItsFileShrinksWhileItReads) {
             EXPECT_EQ(root, nullptr);
             EXPECT_STRNE(error.reason, "");
 
-            shrink = {Path("znkf.key"), std::min(afterReads + 1, 3), shrinkTo};  // past the header, before the end
+            shrink = {Path("znkf.key"), std::min(afterReads + 1, 3),
+                shrinkTo};  // past the header, before the end
             WriteBytes(shrink.path, znkf);
             std::string whyNot;
             EXPECT_FALSE(ReadZnkfKey(shrink.path.c_str(), &whyNot).has_value());

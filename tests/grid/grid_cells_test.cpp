@@ -37,8 +37,10 @@ TEST(GridCells, StoreCellCopiesExactlyTheMaskedFields)
         {GCF_IMAGE, [](const CellData& f, const CellData& s) { return f.image == s.image; }},
         {GCF_PARAM, [](const CellData& f, const CellData& s) { return f.param == s.param; }},
         {GCF_STATE, [](const CellData& f, const CellData& s) { return f.state == s.state; }},
-        {GCF_BKCOLOR, [](const CellData& f, const CellData& s) { return f.backColor == s.backColor; }},
-        {GCF_FGCOLOR, [](const CellData& f, const CellData& s) { return f.textColor == s.textColor; }},
+        {GCF_BKCOLOR,
+            [](const CellData& f, const CellData& s) { return f.backColor == s.backColor; }},
+        {GCF_FGCOLOR,
+            [](const CellData& f, const CellData& s) { return f.textColor == s.textColor; }},
         {GCF_FORMAT, [](const CellData& f, const CellData& s) { return f.format == s.format; }},
         {GCF_FONT, [](const CellData& f, const CellData& s) { return f.font == s.font; }},
     };
@@ -55,14 +57,15 @@ TEST(GridCells, StoreCellCopiesExactlyTheMaskedFields)
         fetched.mask = 0xFF;
         ASSERT_TRUE(grid.FetchCell(fetched));
         for (const Case& other : cases)
-            EXPECT_EQ(other.changed(fetched, full), other.mask == tested.mask) << "field " << other.mask;
+            EXPECT_EQ(other.changed(fetched, full), other.mask == tested.mask)
+                << "field " << other.mask;
     }
 }
 
 // A grid whose texts come from elsewhere: FetchCell must ask CellText.
 class ComputedTextGrid : public CGridCtrl {
 public:
-    ComputedTextGrid() : CGridCtrl(2, 2, 0, 0) {}
+    ComputedTextGrid() : CGridCtrl(2, 2, 0, 0) { }
     std::string CellText(int row, int column) const override
     {
         return "r" + std::to_string(row) + "c" + std::to_string(column);

@@ -49,7 +49,7 @@ struct GridSnapshot {
 inline GridSnapshot Snapshot(const CGridCtrl& grid)
 {
     GridSnapshot shot{grid.RowTotal(), grid.ColumnTotal(), grid.FrozenRows(), grid.FrozenColumns(),
-                      {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, grid.FocusedCell(), {}, grid.IsModified()};
+        {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, grid.FocusedCell(), {}, grid.IsModified()};
     for (int row = 0; row < grid.RowTotal(); ++row)
         shot.heights.push_back(grid.RowHeight(row));
     for (int column = 0; column < grid.ColumnTotal(); ++column)

@@ -22,9 +22,9 @@ TEST_F(GridSelection, MovingTheFocusNotifiesTheOldCellThenTheNewOne)
     EXPECT_EQ(grid.SetFocusedCell(4, 1), (CellRef{2, 3}));
     EXPECT_EQ(grid.CellState(2, 3), 0u);
     EXPECT_EQ(grid.CellState(4, 1), GCS_FOCUSED);
-    EXPECT_EQ(parent.events, (std::vector<GridEvent>{{1059, GN_FOCUSCHANGED, 2, 3},
-                                                     {1059, GN_FOCUSCHANGING, 2, 3},
-                                                     {1059, GN_FOCUSCHANGED, 4, 1}}));
+    EXPECT_EQ(parent.events,
+        (std::vector<GridEvent>{{1059, GN_FOCUSCHANGED, 2, 3}, {1059, GN_FOCUSCHANGING, 2, 3},
+            {1059, GN_FOCUSCHANGED, 4, 1}}));
     parent.events.clear();
     EXPECT_EQ(grid.SetFocusedCell(4, 1), (CellRef{4, 1}));
     EXPECT_TRUE(parent.events.empty()) << "the same cell again changes nothing";

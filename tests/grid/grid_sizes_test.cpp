@@ -123,8 +123,8 @@ TEST(GridSizes, ScrollRangesAreSetOnlyWhileTheWindowExistsAndDraws)
 
     grid.SetDrawingEnabled(true);
     grid.SetRowHeight(0, 10);
-    EXPECT_EQ(grid.VerticalScrollMax(), 190 - 1);  // 190 pixels below the fixed row, page 90
-    EXPECT_EQ(grid.HorizontalScrollMax(), 60 - 1);   // 60 pixels right of the fixed column, page 30
+    EXPECT_EQ(grid.VerticalScrollMax(), 190 - 1);   // 190 pixels below the fixed row, page 90
+    EXPECT_EQ(grid.HorizontalScrollMax(), 60 - 1);  // 60 pixels right of the fixed column, page 30
     ScrollInfo vertical = grid.GetScrollInfo(SB_VERT);
     EXPECT_EQ(vertical.max, 189);
     EXPECT_EQ(vertical.page, 90u);

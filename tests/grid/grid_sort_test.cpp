@@ -25,12 +25,14 @@ TEST(GridSort, SortsByBytesNotByLocale)
     auto keyed = KeyedGrid({"header", "b", "B", "\xC3\xA1", "a", "10", "9"}, 1);
     CGridCtrl& grid = *keyed;
     ASSERT_TRUE(grid.SortByColumn(0, true));
-    EXPECT_EQ(ColumnTexts(grid, 0), (std::vector<std::string>{"header", "10", "9", "B", "a", "b", "\xC3\xA1"}));
+    EXPECT_EQ(ColumnTexts(grid, 0),
+        (std::vector<std::string>{"header", "10", "9", "B", "a", "b", "\xC3\xA1"}));
     EXPECT_EQ(ColumnTexts(grid, 1), (std::vector<std::string>{"0", "5", "6", "2", "4", "1", "3"}));
     EXPECT_EQ(grid.RowHeight(1), 105) << "heights travel with their rows";
 
     ASSERT_TRUE(grid.SortByColumn(0, false));
-    EXPECT_EQ(ColumnTexts(grid, 0), (std::vector<std::string>{"header", "\xC3\xA1", "b", "a", "B", "9", "10"}));
+    EXPECT_EQ(ColumnTexts(grid, 0),
+        (std::vector<std::string>{"header", "\xC3\xA1", "b", "a", "B", "9", "10"}));
 }
 
 TEST(GridSort, EqualTextsAreNeverExchanged)
@@ -39,7 +41,8 @@ TEST(GridSort, EqualTextsAreNeverExchanged)
     CGridCtrl& grid = *keyed;
     ASSERT_TRUE(grid.SortRowRange(0, true, 0, -1));
     ASSERT_TRUE(grid.SortRowRange(0, false, 0, -1));
-    EXPECT_EQ(ColumnTexts(grid, 1), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(ColumnTexts(grid, 1),
+        (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
 }
 
 TEST(GridSort, SortRowRangeTouchesOnlyItsRange)

@@ -175,7 +175,8 @@ TEST(GridStructure, EveryCellIsMadeAndDisposedThroughTheHooks)
 
     grid.RemoveAllCells();
     EXPECT_EQ(grid.disposed.size(), 6u);
-    EXPECT_TRUE(std::all_of(grid.disposed.begin(), grid.disposed.end(), [](bool ok) { return ok; }));
+    EXPECT_TRUE(
+        std::all_of(grid.disposed.begin(), grid.disposed.end(), [](bool ok) { return ok; }));
     EXPECT_EQ(Snapshot(grid), Snapshot(CGridCtrl()));
     EXPECT_EQ(grid.TotalHeight(), 0);
     EXPECT_EQ(grid.TotalWidth(), 0);

@@ -14,25 +14,33 @@ namespace {
 
 class KeyTempCopyTest : public KeyFileTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         KeyFileTest::SetUp();
         savedCache_ = Env("XDG_CACHE_HOME");
         savedHome_ = Env("HOME");
         setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Restore("XDG_CACHE_HOME", savedCache_);
         Restore("HOME", savedHome_);
         KeyFileTest::TearDown();
     }
-    static std::optional<std::string> Env(const char* name) {
+    static std::optional<std::string> Env(const char* name)
+    {
         const char* v = std::getenv(name);
         return v ? std::optional<std::string>(v) : std::nullopt;
     }
-    static void Restore(const char* name, const std::optional<std::string>& value) {
-        if (value) setenv(name, value->c_str(), 1); else unsetenv(name);
+    static void Restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
-    static std::string Contents(const std::string& path) {
+    static std::string Contents(const std::string& path)
+    {
         std::ostringstream s;
         s << std::ifstream(path, std::ios::binary).rdbuf();
         return s.str();
@@ -41,7 +49,8 @@ protected:
     std::optional<std::string> savedCache_, savedHome_;
 };
 
-TEST_F(KeyTempCopyTest, CopiesIntoAPrivateCacheFolder) {
+TEST_F(KeyTempCopyTest, CopiesIntoAPrivateCacheFolder)
+{
     const std::string copy = KeyTempCopyPath();
     EXPECT_EQ(copy, (folder_ / "cache" / "clavora" / "~~temp~~.key").string());
     ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'o', 'n', 'e'}).c_str()));
@@ -61,14 +70,16 @@ TEST_F(KeyTempCopyTest, CopiesIntoAPrivateCacheFolder) {
     EXPECT_TRUE(st.st_mode & S_IWUSR);
 }
 
-TEST_F(KeyTempCopyTest, MakesTheWholeCachePathOnAFreshAccount) {
+TEST_F(KeyTempCopyTest, MakesTheWholeCachePathOnAFreshAccount)
+{
     const auto cache = folder_ / "new-home" / ".cache";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'k'}).c_str()));
     EXPECT_EQ(Contents((cache / "clavora" / "~~temp~~.key").string()), "k");
 }
 
-TEST_F(KeyTempCopyTest, ShowingTheCopyCopiesNothing) {
+TEST_F(KeyTempCopyTest, ShowingTheCopyCopiesNothing)
+{
     ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'k'}).c_str()));
     const std::string copy = KeyTempCopyPath();
     EXPECT_FALSE(MakeKeyTempCopy(copy.c_str()));
@@ -79,7 +90,8 @@ TEST_F(KeyTempCopyTest, ShowingTheCopyCopiesNothing) {
     EXPECT_EQ(Contents(copy), "k");
 }
 
-TEST_F(KeyTempCopyTest, OnlyRegularFilesAreCopied) {
+TEST_F(KeyTempCopyTest, OnlyRegularFilesAreCopied)
+{
     const std::string fifo = (folder_ / "pipe.key").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(MakeKeyTempCopy(fifo.c_str()));  // returns at once: nobody writes the FIFO
@@ -89,10 +101,14 @@ TEST_F(KeyTempCopyTest, OnlyRegularFilesAreCopied) {
     EXPECT_FALSE(std::filesystem::exists(KeyTempCopyPath()));
 }
 
-TEST_F(KeyTempCopyTest, FallsBackToHomeWhenTheCacheVariableIsUnsetOrRelative) {
+TEST_F(KeyTempCopyTest, FallsBackToHomeWhenTheCacheVariableIsUnsetOrRelative)
+{
     setenv("HOME", folder_.c_str(), 1);
     for (const char* cache : {static_cast<const char*>(nullptr), "relative/cache"}) {
-        if (cache) setenv("XDG_CACHE_HOME", cache, 1); else unsetenv("XDG_CACHE_HOME");
+        if (cache)
+            setenv("XDG_CACHE_HOME", cache, 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
         EXPECT_EQ(KeyTempCopyPath(), (folder_ / ".cache" / "clavora" / "~~temp~~.key").string());
     }
     ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'h'}).c_str()));

@@ -13,35 +13,43 @@ namespace {
 
 class LegacyKeyTest : public KeyFileTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         KeyFileTest::SetUp();
         DT_InstallFileIo();
         DT_SetAllocator(std::malloc, std::free);
     }
 
-    LegacyReadStatus Read(const Bytes& file, OwnedTree* tree, std::string* why = nullptr) {
+    LegacyReadStatus Read(const Bytes& file, OwnedTree* tree, std::string* why = nullptr)
+    {
         return ReadLegacyKey(Write("legacy.key", file).c_str(), tree, why);
     }
 
-    static LegacyKeyDescription Key() {
+    static LegacyKeyDescription Key()
+    {
         LegacyKeyDescription k;
         k.serialNumber = "0038-00A1B2-0000C3D4";
         k.licenceInfo = "\xD0\xED\xBF\xC9\xD0\xC5\xCF\xA2";  // 许可信息 in code page 936
         k.supportInfo = "support";
         k.productFlags = 0x18;
         k.editionFlags = 0x40;
-        k.expiryYear = 2030; k.expiryMonth = 6; k.expiryDay = 15;
+        k.expiryYear = 2030;
+        k.expiryMonth = 6;
+        k.expiryDay = 15;
         return k;
     }
 
-    static std::string Text(TreeNode* key, PropId id) {
-        TreeProp* prop = DT_FindProp(DT_FindNode(key, std::array<PropId, 2>{id, 0}.data()), nullptr, 0);
+    static std::string Text(TreeNode* key, PropId id)
+    {
+        TreeProp* prop =
+            DT_FindProp(DT_FindNode(key, std::array<PropId, 2>{id, 0}.data()), nullptr, 0);
         char buffer[256] = {};
         return prop && DT_GetValue(prop, buffer, sizeof buffer) ? buffer : "<absent>";
     }
 };
 
-TEST_F(LegacyKeyTest, BuildsTheKeyTree) {
+TEST_F(LegacyKeyTest, BuildsTheKeyTree)
+{
     OwnedTree tree;
     ASSERT_EQ(Read(WriteLegacyKey(Key()), &tree), LegacyReadStatus::Read);
     TreeNode* top = tree.get();
@@ -63,7 +71,10 @@ TEST_F(LegacyKeyTest, BuildsTheKeyTree) {
     EXPECT_EQ(Text(key, 0x28010008), Key().licenceInfo);  // code page 936, as in the file
     EXPECT_EQ(Text(key, 0x28010009), "support");
     uint8_t date[8];
-    ASSERT_EQ(DT_GetValue(DT_FindProp(DT_FindNode(key, std::array<PropId, 2>{0x0B010004, 0}.data()), nullptr, 0), date, 8), 8u);
+    ASSERT_EQ(DT_GetValue(DT_FindProp(DT_FindNode(key, std::array<PropId, 2>{0x0B010004, 0}.data()),
+                              nullptr, 0),
+                  date, 8),
+        8u);
     const uint8_t expected[8] = {0xEE, 0x07, 6, 0, 0, 0, 15, 0};  // year, month, 0, day
     EXPECT_EQ(std::memcmp(date, expected, 8), 0);
 
@@ -73,13 +84,18 @@ TEST_F(LegacyKeyTest, BuildsTheKeyTree) {
     EXPECT_EQ(DT_NextSibling(product, nullptr), nullptr);
 }
 
-TEST_F(LegacyKeyTest, ProductAndEditionLevelFromTheFlags) {
-    struct Case { uint32_t f1, f2; uint32_t product; uint32_t level; };
+TEST_F(LegacyKeyTest, ProductAndEditionLevelFromTheFlags)
+{
+    struct Case {
+        uint32_t f1, f2;
+        uint32_t product;
+        uint32_t level;
+    };
     const Case cases[] = {
-        {0x18, 0x40, 16, 0},   // bits 3 and 4 with F2 bit 6: the first test wins
+        {0x18, 0x40, 16, 0},  // bits 3 and 4 with F2 bit 6: the first test wins
         {0x10, 0x40, 17, 0},
         {0x01, 0x00, 18, 0},
-        {0x02, 0x00, 19, 0},   // never 20
+        {0x02, 0x00, 19, 0},  // never 20
         {0x08, 0x00, 21, 0},
         {0x10, 0x00, 22, 0},
         {0x40, 0x00, 33, 0},
@@ -88,7 +104,7 @@ TEST_F(LegacyKeyTest, ProductAndEditionLevelFromTheFlags) {
         {0x02, 0x06, 19, 20},
         {0x02, 0x31, 19, 30},  // the last test that holds wins
         {0x02, 0x07, 19, 20},
-        {0x80, 0x31, 0, 0},    // no product
+        {0x80, 0x31, 0, 0},  // no product
         {0x00, 0x00, 0, 0},
     };
     for (const Case& c : cases) {
@@ -110,7 +126,8 @@ TEST_F(LegacyKeyTest, ProductAndEditionLevelFromTheFlags) {
     }
 }
 
-TEST_F(LegacyKeyTest, NotRecognisedWithoutMagicOrWithAnUnpackedLengthOutOfRange) {
+TEST_F(LegacyKeyTest, NotRecognisedWithoutMagicOrWithAnUnpackedLengthOutOfRange)
+{
     const Bytes good = WriteLegacyKey(Key());
     Bytes wrongMagic = good, tooSmall = good, tooLarge = good;
     wrongMagic[LEGACY_MAGIC_AT + 3] = '9';
@@ -124,7 +141,8 @@ TEST_F(LegacyKeyTest, NotRecognisedWithoutMagicOrWithAnUnpackedLengthOutOfRange)
     }
 }
 
-TEST_F(LegacyKeyTest, DamageIsReportedWithItsCause) {
+TEST_F(LegacyKeyTest, DamageIsReportedWithItsCause)
+{
     const Bytes good = WriteLegacyKey(Key());
     const Bytes payload = LegacyPayload(Key());
     const uint32_t stored = LoadLe32(good, LEGACY_CHECKSUM_AT);
@@ -143,12 +161,17 @@ TEST_F(LegacyKeyTest, DamageIsReportedWithItsCause) {
 
     char computed[32];
     std::snprintf(computed, sizeof computed, "computed 0x%08X", stored);
-    struct Case { const char* name; Bytes file; std::string cause; };
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string cause;
+    };
     const Case cases[] = {
         {"checksum", checksum, computed},
         {"packed length beyond the file", packedLength, "packed length 2147483647 exceeds"},
         {"file shorter than the packed length", truncated, "exceeds"},
-        {"unpacked length", unpackedLength, "unpacked " + std::to_string(payload.size()) + " bytes"},
+        {"unpacked length", unpackedLength,
+            "unpacked " + std::to_string(payload.size()) + " bytes"},
         {"text offset outside", LegacyContainer(offsetOutside), "licence information text offset"},
         {"text without zero", LegacyContainer(unterminated), "support information text at offset"},
     };

@@ -10,11 +10,13 @@
 
 namespace {
 
-std::optional<size_t> Unpack(const Bytes& packed, Bytes& out, std::string* why = nullptr) {
+std::optional<size_t> Unpack(const Bytes& packed, Bytes& out, std::string* why = nullptr)
+{
     return LegacyUnpack(packed.data(), packed.size(), out.data(), out.size(), why);
 }
 
-TEST(LegacyChecksum, PublishedValues) {
+TEST(LegacyChecksum, PublishedValues)
+{
     EXPECT_EQ(LegacyChecksum("abcdef", 6), 0xE50F0ADDu);
     EXPECT_EQ(LegacyChecksum("abc", 3), 0x00616260u);
     EXPECT_EQ(LegacyChecksum("", 0), 0u);
@@ -22,12 +24,17 @@ TEST(LegacyChecksum, PublishedValues) {
     EXPECT_EQ(LegacyChecksum(sample.data(), sample.size()), LegacyChecksumOf(sample));
 }
 
-TEST(LegacyUnpack, RestoresWhatThePackerPacked) {
+TEST(LegacyUnpack, RestoresWhatThePackerPacked)
+{
     std::mt19937 random(7);
     Bytes noise(3000), text, runs(5119, 'x');
-    for (auto& b : noise) b = static_cast<uint8_t>(random());
-    for (int i = 0; i < 200; ++i) for (char c : std::string("licence key 许可 ")) text.push_back(static_cast<uint8_t>(c));
-    for (size_t i = 0; i < runs.size(); i += 97) runs[i] = static_cast<uint8_t>(i);
+    for (auto& b : noise)
+        b = static_cast<uint8_t>(random());
+    for (int i = 0; i < 200; ++i)
+        for (char c : std::string("licence key 许可 "))
+            text.push_back(static_cast<uint8_t>(c));
+    for (size_t i = 0; i < runs.size(); i += 97)
+        runs[i] = static_cast<uint8_t>(i);
     for (const Bytes& data : {Bytes{}, Bytes{42}, noise, text, runs}) {
         const Bytes packed = LzCompress(data);
         Bytes out(data.size());
@@ -36,24 +43,27 @@ TEST(LegacyUnpack, RestoresWhatThePackerPacked) {
     }
 }
 
-TEST(LegacyUnpack, TokensOfEveryKind) {
+TEST(LegacyUnpack, TokensOfEveryKind)
+{
     // Overlapping short and long matches repeat bytes; the nop token produces nothing; a long
     // match with a count byte reaches 256 bytes.
     const Bytes packed = LzWriter()
                              .Literals("ab")
-                             .ShortMatch(2, 5)          // ababa + ...
+                             .ShortMatch(2, 5)  // ababa + ...
                              .Nop()
-                             .LongMatch(1, 9)           // last byte nine times
+                             .LongMatch(1, 9)  // last byte nine times
                              .ExtraCountMatch(8, 256)
                              .End()
                              .Finish();
     Bytes out(2 + 5 + 9 + 256);
     ASSERT_EQ(Unpack(packed, out), out.size());
     EXPECT_EQ(std::string(out.begin(), out.begin() + 16), "abababaaaaaaaaaa");
-    for (size_t i = 16; i < out.size(); ++i) EXPECT_EQ(out[i], out[i - 8]);
+    for (size_t i = 16; i < out.size(); ++i)
+        EXPECT_EQ(out[i], out[i - 8]);
 }
 
-TEST(LegacyUnpack, ControlWordIsRefilledRightAfterItsSixteenthBit) {
+TEST(LegacyUnpack, ControlWordIsRefilledRightAfterItsSixteenthBit)
+{
     // Sixteen literals use the first word exactly; the next word must sit before the 16th
     // literal's data byte is followed by anything else.
     LzWriter stream;
@@ -67,12 +77,21 @@ TEST(LegacyUnpack, ControlWordIsRefilledRightAfterItsSixteenthBit) {
     EXPECT_EQ(out, expected);
 }
 
-TEST(LegacyUnpack, DamagedStreamsFailWithTheirCause) {
-    struct Case { const char* name; Bytes packed; size_t capacity; const char* cause; };
+TEST(LegacyUnpack, DamagedStreamsFailWithTheirCause)
+{
+    struct Case {
+        const char* name;
+        Bytes packed;
+        size_t capacity;
+        const char* cause;
+    };
     const Case cases[] = {
-        {"match before the start", LzWriter().Literal('a').ShortMatch(2, 2).End().Finish(), 10, "before the payload's start"},
-        {"output beyond capacity", LzWriter().Literal('a').LongMatch(1, 9).End().Finish(), 5, "output exceeds 5 bytes"},
-        {"literal beyond capacity", LzWriter().Literals("ab").End().Finish(), 1, "output exceeds 1 bytes"},
+        {"match before the start", LzWriter().Literal('a').ShortMatch(2, 2).End().Finish(), 10,
+            "before the payload's start"},
+        {"output beyond capacity", LzWriter().Literal('a').LongMatch(1, 9).End().Finish(), 5,
+            "output exceeds 5 bytes"},
+        {"literal beyond capacity", LzWriter().Literals("ab").End().Finish(), 1,
+            "output exceeds 1 bytes"},
         {"no end token", LzWriter().Literal('a').Finish(), 10, "reads past its end"},
         {"empty block", Bytes{}, 10, "reads past its end"},
     };
@@ -84,9 +103,11 @@ TEST(LegacyUnpack, DamagedStreamsFailWithTheirCause) {
     }
 }
 
-TEST(LegacyUnpack, EveryTruncationFailsCleanly) {
+TEST(LegacyUnpack, EveryTruncationFailsCleanly)
+{
     Bytes data;
-    for (int i = 0; i < 600; ++i) data.push_back(static_cast<uint8_t>(i * i % 251 < 120 ? 'k' : i));
+    for (int i = 0; i < 600; ++i)
+        data.push_back(static_cast<uint8_t>(i * i % 251 < 120 ? 'k' : i));
     const Bytes packed = LzCompress(data);
     for (size_t cut = 0; cut < packed.size(); ++cut) {
         Bytes out(data.size());

@@ -17,16 +17,19 @@ namespace {
 
 class LoadKeyFileTest : public KeyFileTest {
 protected:
-    std::optional<LoadedKey> Load(const Bytes& bytes, KeyLoadError* error = nullptr) {
+    std::optional<LoadedKey> Load(const Bytes& bytes, KeyLoadError* error = nullptr)
+    {
         return LoadKeyFile(Write("file.key", bytes).c_str(), error);
     }
 
-    static WrappedFile Unlayered() {
+    static WrappedFile Unlayered()
+    {
         WrappedFile file;
         file.evenLength = false;
         return file;
     }
-    static LegacyKeyDescription Legacy(const char* serial, uint32_t productFlags = 0) {
+    static LegacyKeyDescription Legacy(const char* serial, uint32_t productFlags = 0)
+    {
         LegacyKeyDescription key;
         key.serialNumber = serial;
         key.productFlags = productFlags;
@@ -34,7 +37,8 @@ protected:
     }
 
     // The smallest tree key: a top node with the key node below it.
-    static Bytes SmallTreeFile() {
+    static Bytes SmallTreeFile()
+    {
         TreeStreamNode top(0x01080001);
         top.Child(TreeStreamNode(ID_KEY_ROOT).Child(TreeStreamNode(0x09010003, 7)));
         return WriteWrappedFile(Unlayered(), WriteTreeStream(top));
@@ -42,7 +46,8 @@ protected:
 
     // A legacy key that is at the same time a wrapped tree file: the legacy header and packed
     // block sit inside the wrapped file's label, which the tree reader skips.
-    static Bytes LegacyAndTreeFile(const Bytes& legacy) {
+    static Bytes LegacyAndTreeFile(const Bytes& legacy)
+    {
         Bytes file = legacy;
         const Bytes tree = SmallTreeFile();
         const uint16_t treeLabel = static_cast<uint16_t>(tree[4] | tree[5] << 8);
@@ -53,7 +58,8 @@ protected:
     }
 };
 
-TEST_F(LoadKeyFileTest, ExactPalmSizesWinWhateverTheFileHolds) {
+TEST_F(LoadKeyFileTest, ExactPalmSizesWinWhateverTheFileHolds)
+{
     // A legacy key padded to 416 bytes, a "ZNKF" key padded to 422: the size decides first.
     Bytes legacy = WriteLegacyKey(Legacy("S"));
     legacy.resize(416);
@@ -74,7 +80,8 @@ TEST_F(LoadKeyFileTest, ExactPalmSizesWinWhateverTheFileHolds) {
     }
 }
 
-TEST_F(LoadKeyFileTest, EachContainerGivesItsKindAndContent) {
+TEST_F(LoadKeyFileTest, EachContainerGivesItsKindAndContent)
+{
     PalmKeyDescription palmKey;
     palmKey.recordLength = 334;
     palmKey.serialNumber = "P-1";
@@ -103,7 +110,8 @@ TEST_F(LoadKeyFileTest, EachContainerGivesItsKindAndContent) {
     EXPECT_EQ(value, 7u);
 }
 
-TEST_F(LoadKeyFileTest, ShortFilesThatAreNeitherPalmNorZnkfReachTheTreeReader) {
+TEST_F(LoadKeyFileTest, ShortFilesThatAreNeitherPalmNorZnkfReachTheTreeReader)
+{
     const Bytes tiny = WriteWrappedFile(Unlayered(), WriteTreeStream(TreeStreamNode(0x01080001)));
     ASSERT_LT(tiny.size(), 50u);
     const auto key = Load(tiny);
@@ -111,7 +119,8 @@ TEST_F(LoadKeyFileTest, ShortFilesThatAreNeitherPalmNorZnkfReachTheTreeReader) {
     EXPECT_EQ(key->kind, KeyContainerKind::TreeFile);
 }
 
-TEST_F(LoadKeyFileTest, ADamagedLegacyKeyIsNotTriedAsATreeFile) {
+TEST_F(LoadKeyFileTest, ADamagedLegacyKeyIsNotTriedAsATreeFile)
+{
     const Bytes legacy = WriteLegacyKey(Legacy("L-2", 1));
     const auto both = Load(LegacyAndTreeFile(legacy));
     ASSERT_TRUE(both);
@@ -127,30 +136,40 @@ TEST_F(LoadKeyFileTest, ADamagedLegacyKeyIsNotTriedAsATreeFile) {
     KeyLoadError error;
     EXPECT_FALSE(Load(polyglot, &error));
     EXPECT_EQ(error.recognisedBy, KeyContainerKind::LegacyFile);
-    EXPECT_NE(error.reason.find("legacy checksum mismatch: stored 0x"), std::string::npos) << error.reason;
+    EXPECT_NE(error.reason.find("legacy checksum mismatch: stored 0x"), std::string::npos)
+        << error.reason;
 }
 
-TEST_F(LoadKeyFileTest, AZnkfFileWithImpossibleLengthsGoesOnToTheLaterContainers) {
+TEST_F(LoadKeyFileTest, AZnkfFileWithImpossibleLengthsGoesOnToTheLaterContainers)
+{
     KeyLoadError error;
-    EXPECT_FALSE(Load(ZnkfWriter({}).Record(0, ZNKF_CUSTOMER_NAME, 1u << 30).End().bytes(), &error));
+    EXPECT_FALSE(
+        Load(ZnkfWriter({}).Record(0, ZNKF_CUSTOMER_NAME, 1u << 30).End().bytes(), &error));
     EXPECT_EQ(error.recognisedBy, std::nullopt);
-    EXPECT_NE(error.reason.find("text length 1073741824 exceeds"), std::string::npos) << error.reason;
+    EXPECT_NE(error.reason.find("text length 1073741824 exceeds"), std::string::npos)
+        << error.reason;
     EXPECT_NE(error.reason.find("wrapped tree file"), std::string::npos) << error.reason;
 }
 
-TEST_F(LoadKeyFileTest, RefusedFilesSayWhy) {
+TEST_F(LoadKeyFileTest, RefusedFilesSayWhy)
+{
     Bytes badLayer = SmallTreeFile();
     StoreLe16(badLayer, 10, 5);  // the first layer header's id
-    Bytes badCheckWord = WriteWrappedFile(
-        Unlayered(),
+    Bytes badCheckWord = WriteWrappedFile(Unlayered(),
         WriteTreeStream(TreeStreamNode(0x01080001).Prop(0x28000002, std::string(40, 'v')),
-                        TreeStreamLayout{32, 1, 0xADAD}));
+            TreeStreamLayout{32, 1, 0xADAD}));
     badCheckWord[12 + 20] ^= 0x01;  // a record byte of the tree stream's first checked block
-    struct Case { const char* name; Bytes bytes; std::optional<KeyContainerKind> by; const char* cause; };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::optional<KeyContainerKind> by;
+        const char* cause;
+    };
     const Case cases[] = {
         {"not a key", Bytes(100, 'n'), std::nullopt, "no container accepts the file"},
         {"unknown layer", badLayer, KeyContainerKind::TreeFile, "unknown layer id 5"},
-        {"check word", badCheckWord, KeyContainerKind::TreeFile, "tree stream: check word at stream offset"},
+        {"check word", badCheckWord, KeyContainerKind::TreeFile,
+            "tree stream: check word at stream offset"},
     };
     for (const Case& c : cases) {
         KeyLoadError error;
@@ -160,7 +179,8 @@ TEST_F(LoadKeyFileTest, RefusedFilesSayWhy) {
     }
 }
 
-TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly) {
+TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly)
+{
     // Every cut and a run of random byte changes: each load either gives a key or a reason,
     // never a crash (the sanitizer build watches the reads).
     const Bytes fixtures[] = {
@@ -172,12 +192,14 @@ TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly) {
     for (const Bytes& fixture : fixtures) {
         for (size_t cut = 1; cut < fixture.size(); ++cut) {
             KeyLoadError error;
-            const bool loaded = Load(Bytes(fixture.begin(), fixture.begin() + cut), &error).has_value();
+            const bool loaded =
+                Load(Bytes(fixture.begin(), fixture.begin() + cut), &error).has_value();
             EXPECT_TRUE(loaded || !error.reason.empty()) << cut;
         }
         for (int round = 0; round < 200; ++round) {
             Bytes corrupt = fixture;
-            for (int k = 0; k < 3; ++k) corrupt[random() % corrupt.size()] = static_cast<uint8_t>(random());
+            for (int k = 0; k < 3; ++k)
+                corrupt[random() % corrupt.size()] = static_cast<uint8_t>(random());
             KeyLoadError error;
             const bool loaded = Load(corrupt, &error).has_value();
             EXPECT_TRUE(loaded || !error.reason.empty()) << round;
@@ -185,11 +207,12 @@ TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly) {
     }
 }
 
-TEST_F(LoadKeyFileTest, OnlyRegularFilesAreRead) {
+TEST_F(LoadKeyFileTest, OnlyRegularFilesAreRead)
+{
     const std::string fifo = (folder_ / "pipe.key").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::pair<std::string, const char*> cases[] = {
-        {fifo, "a FIFO"},              // fails at once: nobody ever writes to it
+        {fifo, "a FIFO"},  // fails at once: nobody ever writes to it
         {folder_.string(), "a directory"},
         {"/dev/zero", "a device"},
         {(folder_ / "missing.key").string(), "cannot be examined"},

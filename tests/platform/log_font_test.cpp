@@ -63,7 +63,8 @@ TEST(LogFont, PositiveHeightNamesTheCharacterCell)
         font.height = height;
         EXPECT_NEAR(QFontMetrics(MakeQFont(font)).height(), height, 1) << height;
         font.height = -height;
-        EXPECT_GT(QFontMetrics(MakeQFont(font)).height(), height) << "an em of " << height << " has a taller cell";
+        EXPECT_GT(QFontMetrics(MakeQFont(font)).height(), height)
+            << "an em of " << height << " has a taller cell";
     }
 }
 

@@ -63,7 +63,8 @@ TEST(Window, NotificationsGoToAnExistingOwnerOrElseParent)
 
     child.SetOwner(&owner);
     header.code = -100;
-    EXPECT_EQ(child.SendNotifyToParent(header), 0) << "an owner without a window takes it and drops it";
+    EXPECT_EQ(child.SendNotifyToParent(header), 0)
+        << "an owner without a window takes it and drops it";
     EXPECT_EQ(parent.lastCode, -101);
 }
 
@@ -75,10 +76,10 @@ TEST(Window, ScrollInfoIsClampedLikeWindows)
     };
     const Case cases[] = {
         {{0, 100, 10, 50}, {0, 100, 10, 50}},
-        {{0, 100, 10, 95}, {0, 100, 10, 91}},   // the last page starts at max - page + 1
+        {{0, 100, 10, 95}, {0, 100, 10, 91}},  // the last page starts at max - page + 1
         {{0, 100, 0, 150}, {0, 100, 0, 100}},
-        {{0, 100, 500, 7}, {0, 100, 101, 0}},   // page at most the whole range
-        {{10, 5, 0, 0}, {10, 10, 0, 10}},       // max below min becomes min
+        {{0, 100, 500, 7}, {0, 100, 101, 0}},  // page at most the whole range
+        {{10, 5, 0, 0}, {10, 10, 0, 10}},      // max below min becomes min
         {{0, 0, 90, 0}, {0, 0, 1, 0}},
     };
     for (const Case& tested : cases) {
@@ -100,11 +101,13 @@ TEST(Window, ScrollInfoIsClampedLikeWindows)
 TEST(SystemMetrics, ColoursAndFontComeFromTheDesktop)
 {
     QColor base = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
-    EXPECT_EQ(SysColor(COLOR_WINDOW), Rgb(uint8_t(base.red()), uint8_t(base.green()), uint8_t(base.blue())));
+    EXPECT_EQ(SysColor(COLOR_WINDOW),
+        Rgb(uint8_t(base.red()), uint8_t(base.green()), uint8_t(base.blue())));
     QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(ColorBlue(SysColor(COLOR_HIGHLIGHT)), highlight.blue());
     EXPECT_EQ(SysColor(999), 0u);
-    EXPECT_EQ(MessageFont(), LogFontFromQFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)));
+    EXPECT_EQ(
+        MessageFont(), LogFontFromQFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)));
     EXPECT_LT(MessageFont().height, 0);
 }
 

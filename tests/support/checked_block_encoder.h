@@ -15,4 +15,4 @@ void AppendCheckedBlock(Bytes& out, const Bytes& data);
 // The data cut into blocks of blockSize bytes (the last one shorter), followed by a block of
 // length 0 when closingBlock is set. The block lengths are returned through lengths.
 Bytes EncodeCheckedBlocks(const Bytes& data, uint32_t blockSize, bool closingBlock = true,
-                          std::vector<uint32_t>* lengths = nullptr);
+    std::vector<uint32_t>* lengths = nullptr);

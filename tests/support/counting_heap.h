@@ -12,17 +12,21 @@ struct CountingHeap {
     static inline size_t live = 0;
     static inline size_t peak = 0;
 
-    static void* Allocate(size_t size) {
+    static void* Allocate(size_t size)
+    {
         auto* block = static_cast<size_t*>(std::malloc(size + kHeader));
-        if (!block) return nullptr;
+        if (!block)
+            return nullptr;
         *block = size;
         largest = std::max(largest, size);
         live += size;
         peak = std::max(peak, live);
         return reinterpret_cast<char*>(block) + kHeader;
     }
-    static void Release(void* pointer) {
-        if (!pointer) return;
+    static void Release(void* pointer)
+    {
+        if (!pointer)
+            return;
         auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - kHeader);
         live -= *block;
         std::free(block);

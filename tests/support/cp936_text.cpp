@@ -5,9 +5,11 @@
 
 #include <stdexcept>
 
-std::string Utf8ToCp936(std::string_view utf8) {
+std::string Utf8ToCp936(std::string_view utf8)
+{
     iconv_t cd = iconv_open("CP936", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("no code page 936 encoder");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::invalid_argument("no code page 936 encoder");
     std::string out(utf8.size() * 2 + 4, '\0');
     char* in = const_cast<char*>(utf8.data());
     size_t inLeft = utf8.size();

@@ -10,23 +10,26 @@ constexpr size_t kHeaderLength = 78;
 constexpr size_t kRecordStart = 88;  // header, one 8-byte record-list entry, 2-byte gap
 constexpr size_t kTextField = 128;
 
-void StoreText(Bytes& out, size_t offset, const std::string& text) {
+void StoreText(Bytes& out, size_t offset, const std::string& text)
+{
     std::memcpy(out.data() + offset, text.data(), std::min(text.size(), kTextField));
 }
 }  // namespace
 
-uint16_t PalmDateOf(int year, int month, int day) {
+uint16_t PalmDateOf(int year, int month, int day)
+{
     return static_cast<uint16_t>(((year - 1904) & 0x7F) << 9 | (month & 0x0F) << 5 | (day & 0x1F));
 }
 
-Bytes WritePalmKey(const PalmKeyDescription& key) {
+Bytes WritePalmKey(const PalmKeyDescription& key)
+{
     Bytes out(kRecordStart + key.recordLength, 0);
     std::memcpy(out.data(), key.databaseName.data(), std::min<size_t>(key.databaseName.size(), 31));
-    StoreBe16(out, 34, 1);                             // version
-    std::memcpy(out.data() + 60, "Key ", 4);           // type
-    std::memcpy(out.data() + 64, "TvKy", 4);           // creator
-    StoreBe16(out, kHeaderLength - 2, 1);              // one record
-    StoreBe32(out, kHeaderLength, kRecordStart);       // record-list entry: offset of the record
+    StoreBe16(out, 34, 1);                        // version
+    std::memcpy(out.data() + 60, "Key ", 4);      // type
+    std::memcpy(out.data() + 64, "TvKy", 4);      // creator
+    StoreBe16(out, kHeaderLength - 2, 1);         // one record
+    StoreBe32(out, kHeaderLength, kRecordStart);  // record-list entry: offset of the record
 
     const size_t r = kRecordStart;
     StoreBe16(out, r + 0, static_cast<uint16_t>(key.recordLength));

@@ -12,9 +12,9 @@ uint16_t PalmDateOf(int year, int month, int day);
 struct PalmKeyDescription {
     uint32_t recordLength = 328;  // 328 (plain record) or 334 (tagged "TXP " record)
     uint16_t daysOfUse = 0;
-    uint16_t expiry = 0;          // PalmDateOf(...)
-    std::string serialNumber;     // bytes as stored (code page 936); cut to the 128-byte field
-    std::string licenceInfo;      // likewise
+    uint16_t expiry = 0;       // PalmDateOf(...)
+    std::string serialNumber;  // bytes as stored (code page 936); cut to the 128-byte field
+    std::string licenceInfo;   // likewise
     std::string databaseName = "TavrixKey";
 };
 

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-Bytes Scramble(const Bytes& data, const std::vector<uint32_t>& chunks) {
+Bytes Scramble(const Bytes& data, const std::vector<uint32_t>& chunks)
+{
     Bytes out = data;
     uint16_t key = 0x6D2E;
     bool highNext = false;  // the previous chunk ended on a low byte

@@ -18,12 +18,29 @@ constexpr uint8_t kEndOfSiblings = 0xFF;
 uint32_t FixedWidth(uint32_t type)
 {
     switch (type) {
-    case PT_CHAR: case PT_BYTE: case PT_GROUP: case PT_BOOL: return 1;
-    case PT_WCHAR: case PT_SHORT: case PT_WORD: return 2;
-    case PT_LONG: case PT_DWORD: case PT_UINT32_14: case PT_UINT32_15: return 4;
-    case PT_DATETIME: case PT_QWORD: case PT_ALIGNED64: case PT_ALIGNED64_17: return 8;
-    case PT_BLOCK16: return 16;
-    default: return 0;
+    case PT_CHAR:
+    case PT_BYTE:
+    case PT_GROUP:
+    case PT_BOOL:
+        return 1;
+    case PT_WCHAR:
+    case PT_SHORT:
+    case PT_WORD:
+        return 2;
+    case PT_LONG:
+    case PT_DWORD:
+    case PT_UINT32_14:
+    case PT_UINT32_15:
+        return 4;
+    case PT_DATETIME:
+    case PT_QWORD:
+    case PT_ALIGNED64:
+    case PT_ALIGNED64_17:
+        return 8;
+    case PT_BLOCK16:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -35,7 +52,8 @@ bool HasNoElementData(uint32_t type)
 [[noreturn]] void Mismatch(PropId id, const char* what)
 {
     char text[96];
-    std::snprintf(text, sizeof text, "tree stream value: %s does not fit identifier 0x%08X", what, id);
+    std::snprintf(
+        text, sizeof text, "tree stream value: %s does not fit identifier 0x%08X", what, id);
     throw std::invalid_argument(text);
 }
 
@@ -56,9 +74,12 @@ void AppendCounted(Bytes& out, PropId id, const Bytes& bytes)
 Bytes TextBytes(PropId id, const std::string& text)
 {
     switch (DT_PropType(id)) {
-    case PT_STRING: return Bytes(text.begin(), text.end());
-    case PT_WSTRING: return Utf16LeBytes(text);
-    default: Mismatch(id, "a text");
+    case PT_STRING:
+        return Bytes(text.begin(), text.end());
+    case PT_WSTRING:
+        return Utf16LeBytes(text);
+    default:
+        Mismatch(id, "a text");
     }
 }
 
@@ -77,14 +98,21 @@ void AppendFixedBlock(Bytes& out, PropId id, const Bytes& block)
 }  // namespace
 
 StreamValue::StreamValue(Kind kind, std::vector<uint64_t> numbers, std::vector<std::string> texts,
-                         std::vector<Bytes> blocks, uint16_t growthStep)
-    : kind_(kind), numbers_(std::move(numbers)), texts_(std::move(texts)), blocks_(std::move(blocks)), growthStep_(growthStep)
+    std::vector<Bytes> blocks, uint16_t growthStep)
+    : kind_(kind), numbers_(std::move(numbers)), texts_(std::move(texts)),
+      blocks_(std::move(blocks)), growthStep_(growthStep)
 {
 }
 
 StreamValue StreamValue::MissingText() { return StreamValue(Kind::MissingText, {}, {}, {}, 1); }
-StreamValue StreamValue::Block(Bytes bytes) { return StreamValue(Kind::Block, {}, {}, {std::move(bytes)}, 1); }
-StreamValue StreamValue::Raw(Bytes bytes) { return StreamValue(Kind::Raw, {}, {}, {std::move(bytes)}, 1); }
+StreamValue StreamValue::Block(Bytes bytes)
+{
+    return StreamValue(Kind::Block, {}, {}, {std::move(bytes)}, 1);
+}
+StreamValue StreamValue::Raw(Bytes bytes)
+{
+    return StreamValue(Kind::Raw, {}, {}, {std::move(bytes)}, 1);
+}
 
 StreamValue StreamValue::Numbers(std::vector<uint64_t> numbers, uint16_t growthStep)
 {
@@ -121,18 +149,24 @@ Bytes StreamValue::Encode(PropId id) const
                 Mismatch(id, "a number");
             AppendNumber(out, numbers_.front(), FixedWidth(type));
             break;
-        case Kind::Text: AppendCounted(out, id, TextBytes(id, texts_.front())); break;
+        case Kind::Text:
+            AppendCounted(out, id, TextBytes(id, texts_.front()));
+            break;
         case Kind::MissingText:
             if (type != PT_STRING && type != PT_WSTRING)
                 Mismatch(id, "a missing text");
             AppendLe16(out, 0xFFFF);
             break;
-        default: AppendFixedBlock(out, id, blocks_.front()); break;
+        default:
+            AppendFixedBlock(out, id, blocks_.front());
+            break;
         }
         return out;
     }
 
-    const size_t count = kind_ == Kind::Numbers ? numbers_.size() : kind_ == Kind::Texts ? texts_.size() : blocks_.size();
+    const size_t count = kind_ == Kind::Numbers ? numbers_.size()
+        : kind_ == Kind::Texts                  ? texts_.size()
+                                                : blocks_.size();
     if (count > 0xFFFF || type == PT_NONE)
         Mismatch(id, "an array of this count");
     AppendLe16(out, static_cast<uint16_t>(count));
@@ -187,10 +221,13 @@ TreeStreamNode& TreeStreamNode::Flags(uint8_t flags)
     return *this;
 }
 
-void TreeStreamNode::Append(Bytes& out, const std::vector<TreeStreamNode>* followers, size_t first) const
+void TreeStreamNode::Append(
+    Bytes& out, const std::vector<TreeStreamNode>* followers, size_t first) const
 {
     const bool opensList = !siblingList_.empty() || (followers && first < followers->size());
-    const uint8_t flags = flags_ >= 0 ? uint8_t(flags_) : uint8_t((hasValue_ ? 1 : 0) | (children_.empty() ? 0 : 2) | (opensList ? 4 : 0));
+    const uint8_t flags = flags_ >= 0
+        ? uint8_t(flags_)
+        : uint8_t((hasValue_ ? 1 : 0) | (children_.empty() ? 0 : 2) | (opensList ? 4 : 0));
     out.push_back(flags);
     AppendLe32(out, id_);
     if (hasValue_) {

@@ -39,10 +39,12 @@ public:
     // PT_BOOL, 2 for PT_WCHAR/PT_SHORT/PT_WORD, 4 for the 32-bit types, 8 for PT_DATETIME/
     // PT_QWORD/PT_ALIGNED64(_17); PT_BLOCK16 takes the number's 8 bytes and 8 zero bytes.
     template <std::integral T>
-    StreamValue(T number) : kind_(Kind::Number), numbers_{static_cast<uint64_t>(number)} {}
+    StreamValue(T number) : kind_(Kind::Number), numbers_{static_cast<uint64_t>(number)}
+    {
+    }
     // A text: its bytes as given for PT_STRING; converted from UTF-8 to UTF-16LE for PT_WSTRING.
-    StreamValue(const char* text) : StreamValue(std::string(text)) {}
-    StreamValue(std::string text) : kind_(Kind::Text), texts_{std::move(text)} {}
+    StreamValue(const char* text) : StreamValue(std::string(text)) { }
+    StreamValue(std::string text) : kind_(Kind::Text), texts_{std::move(text)} { }
 
     // A PT_WSTRING text given in UTF-8 (the same as the text constructor, for readability).
     static StreamValue WideText(std::string_view utf8) { return StreamValue(std::string(utf8)); }
@@ -68,8 +70,8 @@ public:
 
 private:
     enum class Kind { Empty, Number, Text, MissingText, Block, Numbers, Texts, Blocks, Raw };
-    StreamValue(Kind kind, std::vector<uint64_t> numbers, std::vector<std::string> texts, std::vector<Bytes> blocks,
-                uint16_t growthStep);
+    StreamValue(Kind kind, std::vector<uint64_t> numbers, std::vector<std::string> texts,
+        std::vector<Bytes> blocks, uint16_t growthStep);
     Kind kind_ = Kind::Empty;
     std::vector<uint64_t> numbers_;
     std::vector<std::string> texts_;
@@ -81,9 +83,12 @@ private:
 class TreeStreamNode {
 public:
     // A node whose record carries no own value (flag 1 clear).
-    explicit TreeStreamNode(PropId id) : id_(id) {}
+    explicit TreeStreamNode(PropId id) : id_(id) { }
     // A node whose record carries its own value (flag 1).
-    TreeStreamNode(PropId id, StreamValue ownValue) : id_(id), hasValue_(true), value_(std::move(ownValue)) {}
+    TreeStreamNode(PropId id, StreamValue ownValue)
+        : id_(id), hasValue_(true), value_(std::move(ownValue))
+    {
+    }
 
     // A property, written in the order given.
     TreeStreamNode& Prop(PropId id, StreamValue value);

@@ -18,12 +18,14 @@ uint32_t ParameterSize(uint16_t id) { return id == 4 ? 2 : 6; }
 
 }  // namespace
 
-void AppendLayerHeader(Bytes& out, uint16_t id) {
+void AppendLayerHeader(Bytes& out, uint16_t id)
+{
     out.insert(out.end(), {'Z', 'N', 's', 'w'});
     AppendLe16(out, id);
 }
 
-Bytes WriteWrappedFile(const WrappedFile& description, const Bytes& treeStream) {
+Bytes WriteWrappedFile(const WrappedFile& description, const Bytes& treeStream)
+{
     Bytes level;
     AppendLayerHeader(level, description.innerId);
     level.insert(level.end(), treeStream.begin(), treeStream.end());
@@ -32,24 +34,25 @@ Bytes WriteWrappedFile(const WrappedFile& description, const Bytes& treeStream) 
         Bytes encoded;
         std::vector<uint32_t> dataReads;
         switch (layer->id) {
-            case 1:
-                encoded = LzCompress(level, layer->closing, layer->parameter);
-                dataReads = {kRest};  // whole chunks of 16384
-                break;
-            case 2: {
-                std::vector<uint32_t> lengths;
-                encoded = EncodeCheckedBlocks(level, layer->blockSize ? layer->blockSize : layer->parameter,
-                                              layer->closing, &lengths);
-                for (uint32_t length : lengths) dataReads.insert(dataReads.end(), {6, length});
-                dataReads.push_back(kRest);
-                break;
-            }
-            case 4:
-                encoded = Scramble(level, reads);
-                dataReads = reads;
-                break;
-            default:
-                throw std::invalid_argument("no encoder for this layer id");
+        case 1:
+            encoded = LzCompress(level, layer->closing, layer->parameter);
+            dataReads = {kRest};  // whole chunks of 16384
+            break;
+        case 2: {
+            std::vector<uint32_t> lengths;
+            encoded = EncodeCheckedBlocks(level,
+                layer->blockSize ? layer->blockSize : layer->parameter, layer->closing, &lengths);
+            for (uint32_t length : lengths)
+                dataReads.insert(dataReads.end(), {6, length});
+            dataReads.push_back(kRest);
+            break;
+        }
+        case 4:
+            encoded = Scramble(level, reads);
+            dataReads = reads;
+            break;
+        default:
+            throw std::invalid_argument("no encoder for this layer id");
         }
         level.clear();
         AppendLayerHeader(level, layer->id);
@@ -64,7 +67,8 @@ Bytes WriteWrappedFile(const WrappedFile& description, const Bytes& treeStream) 
         reads.insert(reads.end(), dataReads.begin(), dataReads.end());
     }
     std::string label = description.label;
-    if (description.evenLength && (6 + label.size() + level.size()) % 2 != 0) label += ' ';
+    if (description.evenLength && (6 + label.size() + level.size()) % 2 != 0)
+        label += ' ';
     Bytes file = {'Z', 'N', 's', 'w'};
     AppendLe16(file, static_cast<uint16_t>(label.size()));
     file.insert(file.end(), label.begin(), label.end());
@@ -72,8 +76,11 @@ Bytes WriteWrappedFile(const WrappedFile& description, const Bytes& treeStream) 
     return file;
 }
 
-void WriteFileBytes(const std::string& path, const Bytes& bytes) {
+void WriteFileBytes(const std::string& path, const Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    out.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }

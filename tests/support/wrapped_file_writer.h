@@ -23,7 +23,8 @@ struct WrapLayer {
 };
 
 inline WrapLayer WrapLz(uint32_t window = 8192) { return {.id = 1, .parameter = window}; }
-inline WrapLayer WrapChecked(uint32_t capacity = 1024, uint32_t blockSize = 0) {
+inline WrapLayer WrapChecked(uint32_t capacity = 1024, uint32_t blockSize = 0)
+{
     return {.id = 2, .parameter = capacity, .blockSize = blockSize};
 }
 inline WrapLayer WrapScramble() { return {.id = 4}; }
@@ -35,8 +36,9 @@ struct WrappedFile {
     bool evenLength = true;
 };
 
-inline WrappedFile Wrapped(std::vector<WrapLayer> layers, uint16_t innerId = 0, std::string label = "",
-                           bool evenLength = true) {
+inline WrappedFile Wrapped(std::vector<WrapLayer> layers, uint16_t innerId = 0,
+    std::string label = "", bool evenLength = true)
+{
     return WrappedFile{std::move(label), innerId, std::move(layers), evenLength};
 }
 
