@@ -9,6 +9,8 @@ CLAVORA_PACKAGES=(
   fonts-wqy-microhei fonts-liberation2
   zbar-tools poppler-utils  # the card tests read the barcode and the PDF back
   xvfb xauth
+  at-spi2-core python3-pyatspi dbus-x11 xdotool   # desktop tests read the window through AT-SPI
+  xdg-utils shared-mime-info desktop-file-utils   # file associations and their tests
 )
 
 clavora_install_deps() {
