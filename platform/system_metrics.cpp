@@ -28,6 +28,7 @@ constexpr SystemColourRole SYSTEM_COLOUR_ROLES[] = {
     {COLOR_BTNSHADOW, QPalette::Dark, Rgb(128, 128, 128)},
     {COLOR_BTNHIGHLIGHT, QPalette::Light, Rgb(255, 255, 255)},
     {COLOR_3DDKSHADOW, QPalette::Shadow, Rgb(64, 64, 64)},
+    {COLOR_3DLIGHT, QPalette::Midlight, Rgb(212, 208, 200)},
     {COLOR_INFOBK, QPalette::ToolTipBase, Rgb(255, 255, 225)},
 };
 

@@ -49,6 +49,7 @@ constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_BTNSHADOW = 16;
 constexpr int COLOR_BTNHIGHLIGHT = 20;
 constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
 constexpr int COLOR_INFOBK = 24;
 
 // DrawText format flags; grid cells carry them as their text format.
