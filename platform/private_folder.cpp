@@ -1,0 +1,27 @@
+// Private folders on POSIX.
+#include "platform/private_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+int MakePrivateFolder(const std::string& folder)
+{
+    // Missing folders above it get the usual mode: they are the user's general folders
+    // (~/.config on a fresh account), not ours.
+    for (size_t slash = folder.find('/', 1);
+         slash != std::string::npos && slash + 1 < folder.size();
+         slash = folder.find('/', slash + 1))
+        mkdir(folder.substr(0, slash).c_str(), 0755);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    struct stat info { };
+    if (lstat(folder.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid())
+        return EPERM;
+    if ((info.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0)
+        return errno;
+    return 0;
+}
