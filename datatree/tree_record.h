@@ -159,8 +159,9 @@ constexpr size_t ValueSlotSize(PropId id)
     }
 }
 
-// Types 43-63 name no value at all; records of them are never created.
-constexpr bool IsCreatableId(PropId id) { return DT_IsArray(id) || DT_PropType(id) <= PT_BINARY; }
+// Types 43-63 name no value at all; records of them are never created, in plain or array form:
+// an array of such a type would have elements of a size nothing defines.
+constexpr bool IsCreatableId(PropId id) { return DT_PropType(id) <= PT_BINARY; }
 
 // The installed allocator pair; allocation fails while none is installed.
 void* TreeAlloc(size_t size);

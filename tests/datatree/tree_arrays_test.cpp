@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/tree_stream_writer.h"
+#include "tree_stream_test_support.h"
 #include "tree_test_heap.h"
 
 namespace {
@@ -106,13 +108,44 @@ TEST_F(TreeArrays, BinaryElements)
 TEST_F(TreeArrays, ArraysOfTypesWithoutElementsHoldNothing)
 {
     node_ = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_VOID, 1), 0, 0);
-    for (uint32_t type : {PT_VOID, 20u, 50u}) {
+    for (uint32_t type : {PT_VOID, 20u, 39u}) {
         TreeProp* array = DT_AddProp(node_, nullptr, DT_MakeId(type, 1) | PID_ARRAY, 0, 0);
         ASSERT_NE(array, nullptr) << type;
         const uint32_t data = 1;
         EXPECT_EQ(DT_InsertItems(array, 0, &data, 4), 0u);
         EXPECT_EQ(DT_GetValue(array, nullptr, 0), 0u);
         EXPECT_EQ(DT_GetItem(array, 0, nullptr, 0), 0u);
+    }
+}
+
+// Types 43-63 have no value form at all, so neither their plain nor their array form may be
+// created; every other code makes a record in both forms, even where it holds no value. The
+// stream reader follows the same rule for records that carry no value, and reads an empty
+// array of every type but 0.
+TEST_F(TreeArrays, EveryTypeCodeIsCreatedInBothFormsOrInNeither)
+{
+    node_ = DT_AddNode(nullptr, nullptr, DT_MakeId(PT_VOID, 1), 0, 0);
+    for (uint32_t type = 0; type < 64; ++type) {
+        for (const PropId form : {0u, PID_ARRAY}) {
+            const PropId id = DT_MakeId(type, 2) | form;
+            SCOPED_TRACE(testing::Message() << "type " << type << (form ? " array" : ""));
+            const bool creatable = type <= PT_BINARY;
+            TreeNode* node = DT_AddNode(nullptr, nullptr, id, 0, 0);
+            EXPECT_EQ(node != nullptr, creatable);
+            DT_Destroy(node, nullptr);
+            EXPECT_EQ(DT_AddProp(node_, nullptr, id, 0, 0) != nullptr, creatable);
+
+            StreamReadResult read = ReadStream(WriteTreeStream(TreeStreamNode(id)), kReadModes[0]);
+            EXPECT_EQ(read.root != nullptr, creatable) << read.reason;
+            DT_Destroy(read.root, nullptr);
+            if (!form)
+                continue;
+            const Bytes emptyArray = WriteTreeStream(
+                TreeStreamNode(DT_MakeId(PT_VOID, 1)).Prop(id, StreamValue::Raw({0, 0, 1, 0})));
+            read = ReadStream(emptyArray, kReadModes[0]);
+            EXPECT_EQ(read.root != nullptr, creatable && type != PT_NONE) << read.reason;
+            DT_Destroy(read.root, nullptr);
+        }
     }
 }
 
