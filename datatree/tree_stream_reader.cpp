@@ -79,7 +79,9 @@ public:
     uint32_t Size() const { return size_; }
     OpenLevel& Top() { return levels_[size_ - 1]; }
     void Pop() { levels_[--size_].ids.Release(); }
-    bool Push(TreeNode* parent)
+    // A child list of parent, or, without a parent, the top-level list whose first record is
+    // linked at *end.
+    bool Push(TreeNode* parent, TreeNode** end)
     {
         if (size_ == capacity_) {
             const uint32_t grown = capacity_ ? capacity_ * 2 : 16;
@@ -91,7 +93,7 @@ public:
             levels_ = levels;
             capacity_ = grown;
         }
-        levels_[size_++] = {parent, &parent->firstChild, 0, {}};
+        levels_[size_++] = {parent, end, 0, {}};
         return true;
     }
 
@@ -217,23 +219,40 @@ bool TreeStreamReader::ReadHeader(TreeSource* source)
 
 bool TreeStreamReader::ReadTree(TreeNode** root)
 {
+    // The stream holds one tree, but its root record may open a sibling list. Those records are
+    // read in full, since the stream ends only after their closing 0xFF, and become roots that
+    // nothing else can reach; they hang off the root's sibling link while the stream is read and
+    // are freed however the read ends, so the caller gets the first root alone.
+    struct StrayRoots {
+        TreeNode** root;
+        ~StrayRoots()
+        {
+            TreeNode* stray = *root ? (*root)->next : nullptr;
+            if (*root)
+                (*root)->next = nullptr;
+            while (stray) {
+                TreeNode* next = stray->next;
+                DT_Destroy(stray, nullptr);
+                stray = next;
+            }
+        }
+    } strays{root};
+    LevelStack levels;
+    if (!levels.Push(nullptr, root))
+        return OutOfMemory();
     uint8_t flags = 0;
     TreeNode* node = nullptr;
-    const bool read = ReadRecord(nullptr, &node, &flags);
-    *root = node;
-    if (!read)
+    if (!ReadRecord(&levels.Top(), &node, &flags))
         return false;
-    // The stream holds one top-level record: siblings of the root would have no tree to join.
     if (flags & kOpensSiblings)
-        return reason_.Set("record at offset %llu: the root opens a sibling list", recordAt_);
-    LevelStack levels;
+        ++levels.Top().openLists;
     for (;;) {
         if (flags & kHasChildren) {
-            // Nodes of the new list sit at level Size() + 2, counting the root as level 1.
-            if (levels.Size() + 2 > DT_MAX_DEPTH)
+            // Nodes of the new list sit at level Size() + 1, the top-level list being level 1.
+            if (levels.Size() + 1 > DT_MAX_DEPTH)
                 return reason_.Set(
                     "record at offset %llu: nested deeper than %u levels", recordAt_, DT_MAX_DEPTH);
-            if (!levels.Push(node))
+            if (!levels.Push(node, &node->firstChild))
                 return OutOfMemory();
             if (!ReadRecord(&levels.Top(), &node, &flags))
                 return false;
@@ -271,7 +290,8 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
     }
 }
 
-// Reads one record into a new node appended to the level's list (no level: the root).
+// Reads one record into a new node appended to the level's list. Records of the top-level list
+// have no parent, so no identifier of theirs can clash.
 bool TreeStreamReader::ReadRecord(OpenLevel* level, TreeNode** node, uint8_t* flags)
 {
     inRecord_ = true;
@@ -286,16 +306,14 @@ bool TreeStreamReader::ReadRecord(OpenLevel* level, TreeNode** node, uint8_t* fl
     id &= PID_COMPARED_BITS;
     if (!IsCreatableId(id))
         return InvalidType(id);
-    if (level && !Admitted(level->ids.Add(level->parent->firstChild, id), "child", id))
+    if (level->parent && !Admitted(level->ids.Add(level->parent->firstChild, id), "child", id))
         return false;
     *node = NewNode(id, 0, 0);
     if (!*node)
         return OutOfMemory();
-    if (level) {
-        (*node)->parent = level->parent;
-        *level->end = *node;
-        level->end = &(*node)->next;
-    }
+    (*node)->parent = level->parent;
+    *level->end = *node;
+    level->end = &(*node)->next;
     if ((*flags & kHasValue) && !ReadValue(&(*node)->own))
         return false;
     return ReadProperties(*node);

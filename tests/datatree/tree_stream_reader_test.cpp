@@ -270,6 +270,30 @@ TEST_F(TreeStreamReader, SiblingListLayoutsGiveTheSameChildren)
         ReadInEveryMode(flatStream, static_cast<uint32_t>(flatStream.size())));
 }
 
+// A root record may open a sibling list. Its records are read through to the closing 0xFF (with
+// their children and lists, and check words counted across them), then freed: the tree is the
+// first root alone, and the stream is consumed to its end.
+TEST_F(TreeStreamReader, RootOpeningASiblingListGivesTheFirstRoot)
+{
+    const Bytes emptyList = Concat(
+        {kHeaderNoChecks, {0x04}, Bytes(kVoidRecord.begin() + 1, kVoidRecord.end()), {0xFF}});
+    EXPECT_EQ(ReadInEveryMode(emptyList, 20),
+        ReadInEveryMode(Concat({kHeaderNoChecks, kVoidRecord}), 19));
+
+    auto leaf = [](int n) { return TreeStreamNode(DT_MakeId(PT_DWORD, n), n); };
+    const TreeStreamNode root = TreeStreamNode(DT_MakeId(PT_VOID, 1)).Child(leaf(2)).Child(leaf(3));
+    // The siblings repeat the root's identifier and each other's: roots have no parent to clash in.
+    TreeStreamNode withSiblings = root;
+    withSiblings.SiblingList({TreeStreamNode(DT_MakeId(PT_VOID, 1))
+                                  .Prop(DT_MakeId(PT_STRING, 4), "stray")
+                                  .Child(leaf(2).SiblingList({leaf(5)})),
+        leaf(2), leaf(2).Child(leaf(6))});
+    const Bytes alone = WriteTreeStream(root, {.checkInterval = 13});
+    const Bytes stream = WriteTreeStream(withSiblings, {.checkInterval = 13});
+    EXPECT_EQ(ReadInEveryMode(stream, static_cast<uint32_t>(stream.size())),
+        ReadInEveryMode(alone, static_cast<uint32_t>(alone.size())));
+}
+
 TEST_F(TreeStreamReader, IdentifiersAreStoredWithoutBit31)
 {
     const Bytes stream =
