@@ -1,6 +1,7 @@
 // The checked-block layer: the data comes in blocks of a check word, a 16-bit length and that
 // many bytes, each verified against the CRC-32 register before any of it is passed on. A block
-// of length 0, or one whose data cannot be read at all, ends the data.
+// of length 0, or one whose data cannot be read at all, ends the data; so do 1-5 stray bytes
+// after the last block, which cannot even be read as a block header.
 #include <algorithm>
 #include <cstring>
 
@@ -69,14 +70,12 @@ int ReadBlock(CheckedState* state, uint8_t* wanted, uint32_t wantedRoom, uint8_t
     uint32_t got = 0;
     if (!Layer_ReadSource(instance, header, sizeof header, &got))
         return 0;
-    if (got == 0) {
+    // Files that carry a few bytes of padding after their last block load: a header that cannot
+    // be read whole ends the data exactly as a block whose data cannot be read at all does.
+    if (got < sizeof header) {
         state->ended = true;
         return 1;
     }
-    if (got < sizeof header)
-        return Layer_Fail(instance->chain,
-            "checked block at offset %llu (level %u): header cut short (%u of 6 bytes)", offset,
-            instance->level, got);
     const uint32_t stored = Layer_Le32(header);
     const uint32_t length = Layer_Le16(header + 4);
     if (length == 0) {

@@ -77,8 +77,11 @@ int ReadParameters(LayerInstance* instance)
     return 1;
 }
 
-// Keeps the unread input and tops it up with whole chunks from the source until a token fits
-// or the source has nothing more.
+// Keeps the unread input (the start of a token cut by the end of the chunk, at most a few bytes)
+// and appends one chunk from the source. It runs only when the decoder needs a byte it does not
+// have: past the end token the layer below may hold anything, a damaged block included, and
+// must not be read. Every request is a whole chunk, since a scramble layer below descrambles by
+// the sizes of the reads made on it.
 int Refill(LzState* state)
 {
     const uint32_t tail = state->inputEnd - state->inputPos;
@@ -86,14 +89,12 @@ int Refill(LzState* state)
     state->inputBase += state->inputPos;
     state->inputPos = 0;
     state->inputEnd = tail;
-    while (state->inputEnd < kTokenMax && !state->sourceEnded) {
-        uint32_t got = 0;
-        if (!state->base.source.read(
-                state->input + state->inputEnd, kInputChunk, &got, state->base.source.context))
-            return 0;
-        state->sourceEnded = got == 0;
-        state->inputEnd += got;
-    }
+    uint32_t got = 0;
+    if (!state->base.source.read(
+            state->input + state->inputEnd, kInputChunk, &got, state->base.source.context))
+        return 0;
+    state->sourceEnded = got == 0;
+    state->inputEnd += got;
     return 1;
 }
 
@@ -128,10 +129,12 @@ int MatchOutOfReach(
         static_cast<unsigned long long>(available));
 }
 
+enum DecodeOutcome { kDecodeFailed = 0, kDecoded = 1, kTokenCut = 2 };
+
 // Decodes tokens until the output reaches target or the data ends. Unchecked runs need
-// kTokenMax input bytes per token; checked runs take the last bytes of an ended source, where
-// a token cut short ends the data.
-template <bool kChecked> int DecodeTokens(LzState* state, uint32_t target)
+// kTokenMax input bytes per token; checked runs take the last bytes of the input, and a token
+// they find cut short is left unread (kTokenCut) for the caller to refill or to end the data.
+template <bool kChecked> DecodeOutcome DecodeTokens(LzState* state, uint32_t target)
 {
     uint8_t* const out = state->output;
     const uint8_t* const in = state->input;
@@ -141,7 +144,9 @@ template <bool kChecked> int DecodeTokens(LzState* state, uint32_t target)
     uint32_t i = state->inputPos;
     uint32_t o = state->outputEnd;
     uint32_t control = state->control;
-    int result = 1;
+    uint32_t tokenStart = i;
+    uint32_t tokenControl = control;
+    DecodeOutcome result = kDecoded;
 
 #define LZ_TAKE_BYTE(value)                                                                        \
     do {                                                                                           \
@@ -162,7 +167,8 @@ template <bool kChecked> int DecodeTokens(LzState* state, uint32_t target)
     } while (0)
 
     while (o < target && (kChecked || end - i >= kTokenMax)) {
-        const uint32_t tokenStart = i;
+        tokenStart = i;
+        tokenControl = control;
         uint32_t bit;
         LZ_TAKE_BIT(bit);
         if (bit) {
@@ -201,8 +207,8 @@ template <bool kChecked> int DecodeTokens(LzState* state, uint32_t target)
             distance = 256 - x;
         }
         if (distance > window || distance > outputBase + o) {
-            result =
-                MatchOutOfReach(state, state->inputBase + tokenStart, distance, outputBase + o);
+            MatchOutOfReach(state, state->inputBase + tokenStart, distance, outputBase + o);
+            result = kDecodeFailed;
             break;
         }
         CopyMatch(out + o, distance, count);
@@ -212,7 +218,10 @@ template <bool kChecked> int DecodeTokens(LzState* state, uint32_t target)
 #undef LZ_TAKE_BYTE
     if (false) {
     exhausted:
-        state->ended = true;  // the source has no more bytes: the data ends here
+        // Nothing of the cut token has been written out: it is read again once input follows.
+        i = tokenStart;
+        control = tokenControl;
+        result = kTokenCut;
     }
     state->inputPos = i;
     state->outputEnd = o;
@@ -222,22 +231,30 @@ template <bool kChecked> int DecodeTokens(LzState* state, uint32_t target)
 
 int Decode(LzState* state, uint32_t target)
 {
-    if (state->control == 0) {
-        if (state->inputEnd - state->inputPos < 2 && !Refill(state))
-            return 0;
-        if (state->inputEnd - state->inputPos < 2) {
-            state->ended = true;
-            return 1;
-        }
-        state->control = kControlMarker | Layer_Le16(state->input + state->inputPos);
-        state->inputPos += 2;
-    }
     while (!state->ended && state->outputEnd < target) {
-        if (state->inputEnd - state->inputPos < kTokenMax && !state->sourceEnded && !Refill(state))
+        const uint32_t available = state->inputEnd - state->inputPos;
+        DecodeOutcome outcome = kTokenCut;
+        if (state->control == 0) {
+            // The data starts with its first control word.
+            if (available >= 2) {
+                state->control = kControlMarker | Layer_Le16(state->input + state->inputPos);
+                state->inputPos += 2;
+                continue;
+            }
+        } else if (available >= kTokenMax) {
+            outcome = DecodeTokens<false>(state, target);
+        } else {
+            outcome = DecodeTokens<true>(state, target);
+        }
+        if (outcome == kDecodeFailed)
             return 0;
-        const bool whole = state->inputEnd - state->inputPos >= kTokenMax;
-        if (!(whole ? DecodeTokens<false>(state, target) : DecodeTokens<true>(state, target)))
-            return 0;
+        if (outcome == kTokenCut) {
+            // The LZ data also ends where the source has no more bytes.
+            if (state->sourceEnded)
+                state->ended = true;
+            else if (!Refill(state))
+                return 0;
+        }
     }
     return 1;
 }

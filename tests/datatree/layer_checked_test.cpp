@@ -95,8 +95,10 @@ TEST(CheckedBlockLayer, BlocksThatEndTheDataOrAreRefused)
     AppendCheckedBlock(tooLong, Data(101, 3));
     Bytes cutData = tooLong;
     cutData.resize(106 + 6 + 50);
-    Bytes cutHeader = tooLong;
-    cutHeader.resize(106 + 3);
+    Bytes oneStrayByte = tooLong;
+    oneStrayByte.resize(106 + 1);
+    Bytes fiveStrayBytes = tooLong;
+    fiveStrayBytes.resize(106 + 5);
     const struct {
         const char* name;
         uint32_t capacity;
@@ -110,8 +112,8 @@ TEST(CheckedBlockLayer, BlocksThatEndTheDataOrAreRefused)
             "at offset 106 (level 1): length 101 exceeds the block capacity 100"},
         {"data cut short", 1024, cutData, false,
             "at offset 106 (level 1): data cut short (50 of 101 bytes)"},
-        {"header cut short", 1024, cutHeader, false,
-            "at offset 106 (level 1): header cut short (3 of 6 bytes)"},
+        {"1 stray byte after the last block ends the data", 1024, oneStrayByte, true, ""},
+        {"5 stray bytes after the last block end the data", 1024, fiveStrayBytes, true, ""},
     };
     for (const auto& c : cases) {
         for (const auto& [chunk, readSize] : kFeeds) {

@@ -177,6 +177,64 @@ TEST_F(LoadFileTest, EveryLayerCombinationLoadsTheSameTree)
         EXPECT_EQ(Load(Write(WriteWrappedFile(c.description, stream))), expected) << c.name;
 }
 
+// LZ data that ends with its end token within the last 7 bytes of the first 16384-byte chunk
+// the layer reads, inside checked blocks followed by a damaged block: a decoder that asks for
+// input before it needs it reads the damaged block.
+Bytes LzEndingAtAChunkEndBeforeADamagedBlock(const Bytes& stream)
+{
+    constexpr size_t kChunk = 16384;
+    Bytes inner;
+    AppendLayerHeader(inner, 0);
+    inner.insert(inner.end(), stream.begin(), stream.end());
+    LzWriter lz;
+    lz.Literals(inner);
+    size_t ended = 0;
+    // The end token's three bytes lie within the chunk's last 7 once it ends at 16380 or later.
+    while ((ended = LzWriter(lz).End().Finish().size()) < kChunk - 4)
+        lz.Nop();
+    EXPECT_LE(ended, kChunk) << "the end token must end inside the chunk";
+    Bytes data = lz.End().Finish();
+    data.resize(kChunk);  // the rest of the chunk lies after the end token: never decoded
+    Bytes lzLevel;
+    AppendLayerHeader(lzLevel, 1);
+    lzLevel = Concat(Concat(lzLevel, WindowParameters(8192)), data);
+    Bytes damaged;
+    AppendCheckedBlock(damaged, Random(100, 5));
+    damaged[0] ^= 0x01;
+    Bytes file = {'Z', 'N', 's', 'w', 0, 0};
+    AppendLayerHeader(file, 2);
+    return Concat(
+        Concat(Concat(file, WindowParameters(1024)), EncodeCheckedBlocks(lzLevel, 1024, false)),
+        damaged);
+}
+
+// Files whose stored form leans on a rule of the format: each loads the tree of its stream.
+TEST_F(LoadFileTest, FilesRelyingOnTheFormatsEdgesLoad)
+{
+    const Bytes stream = SampleStream();
+    Bytes rootList;
+    AppendStreamHeader(rootList, {});
+    AppendRecord(rootList, TreeStreamNode(ID_KEY_ROOT).Flags(4));
+    rootList.push_back(0xFF);  // the root's sibling list, empty
+    const Bytes rootAlone = WriteTreeStream(TreeStreamNode(ID_KEY_ROOT));
+    Bytes strayBytes = WriteWrappedFile(
+        Wrapped({WrapLayer{.id = 2, .parameter = 1024, .closing = false}}), stream);
+    strayBytes.insert(strayBytes.end(), {0x12, 0x34, 0x56});
+    const struct {
+        const char* name;
+        Bytes file;
+        std::string expected;
+    } cases[] = {
+        {"a root opening an empty sibling list", WriteWrappedFile(Wrapped({}), rootList),
+            ExpectedDump(rootAlone)},
+        {"the LZ end token at a chunk's end, a damaged block after it",
+            LzEndingAtAChunkEndBeforeADamagedBlock(stream), ExpectedDump(stream)},
+        {"three stray bytes after the last checked block", strayBytes, ExpectedDump(stream)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Load(Write(c.file)), c.expected) << c.name;
+}
+
 TEST_F(LoadFileTest, RefusalsTellWhyAndWhere)
 {
     const Bytes stream = SampleStream();
