@@ -25,14 +25,20 @@ bool IsRegularFile(const std::string& path)
 
 }  // namespace
 
-std::string ExecutableFolder()
+std::string ExecutablePath()
 {
     std::string path(4096, '\0');
     ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0)
-        return "./";
+        return {};
     path.resize(static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/') + 1);
+    return path;
+}
+
+std::string ExecutableFolder()
+{
+    const std::string path = ExecutablePath();
+    return path.empty() ? "./" : path.substr(0, path.rfind('/') + 1);
 }
 
 std::string ConfigFolder()

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The full path of the running executable, as the system names it (case kept).
+std::string ExecutablePath();
+
 // The folder of the running executable, ending in "/".
 std::string ExecutableFolder();
 
