@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The commands of the standard buttons, sent by Enter and Esc too.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
 // Window styles.
 constexpr uint32_t WS_POPUP = 0x80000000;
 constexpr uint32_t WS_VISIBLE = 0x10000000;
@@ -43,6 +47,7 @@ constexpr uint32_t BS_MULTILINE = 0x2000;
 // Static styles.
 constexpr uint32_t SS_CENTER = 0x0001;
 constexpr uint32_t SS_RIGHT = 0x0002;
+constexpr uint32_t SS_REALSIZECONTROL = 0x0040;  // an image fills its control
 constexpr uint32_t SS_NOTIFY = 0x0100;
 constexpr uint32_t SS_CENTERIMAGE = 0x0200;
 
@@ -56,7 +61,8 @@ enum class ControlKind {
     CheckBox,    // an automatic check box
     Static,      // a text
     EtchedLine,  // an etched horizontal line
-    Bitmap,      // a bitmap resource; with SS_NOTIFY a click sends the control's command
+    Bitmap,      // a bitmap resource at its own size (SS_REALSIZECONTROL: filling the control);
+                 // with SS_NOTIFY a click sends the control's command
     Icon,        // an icon resource drawn at the desktop's icon size
     ListView,    // a report list view
     Custom,      // a window of a registered window class (className)

@@ -3,17 +3,17 @@
 // so that a short message for everyone can keep the precise cause for those who want it.
 #pragma once
 
+#include "platform/dialog_template.h"
+
 #include <string_view>
 
 class Window;
 
-// Box types and the answer (MessageBox values).
+// Box types (MessageBox values); the answer is IDOK.
 constexpr unsigned MB_OK = 0x00000000;
 constexpr unsigned MB_ICONERROR = 0x00000010;
 constexpr unsigned MB_ICONWARNING = 0x00000030;
 constexpr unsigned MB_ICONINFORMATION = 0x00000040;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 
 // Shows the box modally over the owner's window (or the active window when the owner has none)
 // and returns IDOK once the user closes it. Details, when given, are shown collapsed.

@@ -1,0 +1,40 @@
+// CAnchorLayout: the main window's resize layout. Each control is anchored to some of the
+// client area's edges when it is added; on a resize, per axis, a control anchored to the start
+// edge only stays, one anchored to the end edge only moves with it, and one anchored to both
+// stretches. A control anchored to neither edge of an axis stays on that axis.
+#pragma once
+
+#include "platform/win_types.h"
+
+#include <vector>
+
+class Dialog;
+
+struct Anchors {
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+};
+
+struct AnchorEntry {
+    int controlId = 0;
+    Rect rect;    // the control in client coordinates when it was added
+    Rect client;  // the dialog's client rectangle then
+    Anchors anchors;
+};
+
+// Where an entry's control goes for a client rectangle.
+Rect AnchoredRect(const AnchorEntry& entry, const Rect& client);
+
+class CAnchorLayout {
+public:
+    // Records the control's rectangle and the client rectangle as they are now.
+    void Add(const Dialog& dialog, int controlId, Anchors anchors);
+    // Moves every control for the dialog's current client rectangle.
+    void Apply(Dialog& dialog) const;
+    const std::vector<AnchorEntry>& Entries() const { return entries_; }
+
+private:
+    std::vector<AnchorEntry> entries_;
+};

@@ -1,0 +1,80 @@
+// CMainDialog: the viewer's main window. It hosts the key grid, the product and limit lists, the
+// licence and support panes and the key path field; it shows keys (ShowKeyFile, around the shared
+// presentation operation), steps through the key's folder, copies the key to the floppy, prints
+// the registration card and makes the customer rows editable. Its controls follow the window's
+// size through CAnchorLayout.
+#pragma once
+
+#include "app/anchor_layout.h"
+#include "app/folder_list.h"
+#include "platform/dialog.h"
+#include "present/key_view.h"
+
+#include <string>
+#include <vector>
+
+// The main window's template: 532 × 356 dialog units, caption "ZN Clavora", its controls in tab
+// order with their anchors.
+struct MainControl {
+    ControlTemplate control;
+    Anchors anchors;
+};
+DialogTemplate MainDialogTemplate();
+const std::vector<MainControl>& MainDialogControls();
+
+class CMainDialog : public Dialog {
+public:
+    // The key path given on the command line is shown at the end of the initialisation.
+    explicit CMainDialog(std::string commandLinePath = {});
+    ~CMainDialog() override;
+
+    // Shows the key file at path: the temporary copy, the presentation into the grid, lists and
+    // panes, the button rules, and string 107 with the precise cause as details when no
+    // container accepts the file. Nothing happens when no file is at path.
+    void ShowKeyFile(const std::string& path);
+    // Rebuilds the folder list around path and enables Next and Previous when it can step.
+    void BuildFolderList(const std::string& path);
+    // A key named from outside the window — command line, second start, a dropped file — is
+    // shown and the folder list built around it.
+    void OpenKeyFile(const std::string& path);
+
+    // Commands.
+    void OnOpen();
+    void OnNext();
+    void OnPrevious();
+    void OnRefresh();
+    void CopyToFloppy();
+    void OnPrint();
+    void PrintCard();
+    void OnEnable();
+    void OnAbout();
+
+    bool CardTemplatePresent() const { return cardTemplatePresent_; }
+    const std::string& CardTemplatePath() const { return cardTemplatePath_; }
+    const KeyView& View() const { return view_; }
+    CGridCtrl& Grid() { return view_.grid; }
+    const FolderList& Folders() const { return folders_; }
+    const CAnchorLayout& Layout() const { return layout_; }
+
+    void DoDataExchange(DataExchange& exchange) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnClose() override;
+    void OnSize(int width, int height) override;
+    void OnSysCommand(unsigned id) override;
+    void OnDropFiles(const std::vector<std::string>& paths) override;
+
+private:
+    void FillLists();
+    // Print, the floppy copy and the copy-after-print box after a key was shown or refused.
+    void EnableCardCommands(bool keyShown);
+
+    KeyView view_;
+    FolderList folders_;
+    CAnchorLayout layout_;
+    std::string commandLinePath_;
+    std::string cardTemplatePath_;
+    bool cardTemplatePresent_ = false;
+    int rememberSeller_ = 0;
+};

@@ -1,0 +1,183 @@
+// The main window's commands: showing a key, Open, Next, Previous, Refresh, the floppy copy,
+// Print and the enable check box.
+#include "app/main_dialog.h"
+
+#include "app/floppy.h"
+#include "app/resource_ids.h"
+#include "app/status_box.h"
+#include "card/card_output.h"
+#include "keyfile/key_file.h"
+#include "platform/file_dialog.h"
+#include "platform/list_view.h"
+#include "platform/message_box.h"
+#include "platform/print_dialog.h"
+#include "present/card_template.h"
+#include "present/key_grid.h"
+#include "present/key_rows.h"
+#include "present/string_table.h"
+
+namespace {
+
+// The rows the enable check box opens for typing: the customer's details, then the reseller.
+constexpr int kCustomerRows[] = {ROW_COMPANY, ROW_NAME, ROW_COUNTRY, ROW_CITY, ROW_ADDRESS,
+    ROW_PHONE, ROW_FAX, ROW_EMAIL, ROW_RESELLER};
+
+std::string WithName(std::string_view pattern, const std::string& name)
+{
+    std::string text(pattern);
+    if (size_t slot = text.find("%s"); slot != std::string::npos)
+        text.replace(slot, 2, name);
+    return text;
+}
+
+void Fill(ListView* list, const std::vector<ListItem>& items)
+{
+    if (!list)
+        return;
+    list->DeleteAllItems();
+    for (const ListItem& item : items) {
+        const int row = list->InsertItem(list->ItemCount(), item[0]);
+        list->SetItemText(row, 1, item[1]);
+        list->SetItemText(row, 2, item[2]);
+    }
+}
+
+}  // namespace
+
+void CMainDialog::ShowKeyFile(const std::string& path)
+{
+    UpdateData(true);
+    MakeKeyTempCopy(path.c_str());
+    const std::optional<Profile> cardTemplate =
+        cardTemplatePresent_ ? LoadCardTemplate(cardTemplatePath_) : std::nullopt;
+    const std::string temporaryCopy = KeyTempCopyPath();
+    const PresentResult result = PresentKeyFile(
+        view_, path, PresentContext{cardTemplate ? &*cardTemplate : nullptr, temporaryCopy});
+    if (result.status == PresentStatus::NoFile)
+        return;
+    FillLists();
+    if (result.status == PresentStatus::Refused) {
+        // Everyone reads the short message; the precise cause waits behind the details button
+        // for whoever has to find out what is wrong with the file.
+        ShowMessageBox(this, result.message, "ZN Clavora", MB_OK | MB_ICONWARNING, result.reason);
+        UpdateData(false);
+        EnableCardCommands(false);
+        return;
+    }
+    EnableCardCommands(true);
+    UpdateData(false);
+}
+
+void CMainDialog::FillLists()
+{
+    Fill(ListViewItem(IDC_PRODUCTS), view_.products);
+    Fill(ListViewItem(IDC_LIMITS), view_.limits);
+}
+
+void CMainDialog::EnableCardCommands(bool keyShown)
+{
+    if (!keyShown) {
+        for (int id : {IDC_PRINT, IDC_COPY_TO_FLOPPY, IDC_COPY_AFTER_PRINT})
+            EnableItem(id, false);
+        return;
+    }
+    if (!cardTemplatePresent_)
+        return;
+    EnableItem(IDC_PRINT, true);
+    // A key from the floppy is there already.
+    const bool fromFloppy = IsOnFloppy(view_.currentPath);
+    if (fromFloppy)
+        CheckButton(IDC_COPY_AFTER_PRINT, 0);
+    EnableItem(IDC_COPY_TO_FLOPPY, !fromFloppy);
+    EnableItem(IDC_COPY_AFTER_PRINT, !fromFloppy);
+}
+
+void CMainDialog::BuildFolderList(const std::string& path)
+{
+    folders_.Build(path);
+    EnableItem(IDC_NEXT, folders_.CanStep());
+    EnableItem(IDC_PREVIOUS, folders_.CanStep());
+}
+
+void CMainDialog::OpenKeyFile(const std::string& path)
+{
+    ShowKeyFile(path);
+    BuildFolderList(path);
+}
+
+void CMainDialog::OnOpen()
+{
+    std::string floppyKey;
+    const int floppyKeys = ProbeFloppy(floppyKey);
+    if (floppyKeys == 1) {
+        OpenKeyFile(floppyKey);
+        return;
+    }
+    OpenFileOptions options;
+    options.filter = LoadText(IDS_KEY_FILE_FILTER);
+    options.defaultExtension = LoadText(IDS_KEY_DEFAULT_EXT);
+    if (floppyKeys > 1)
+        options.initialFolder = FloppyFolder();
+    if (std::optional<std::string> chosen = ShowOpenFileDialog(this, options))
+        OpenKeyFile(*chosen);
+}
+
+void CMainDialog::OnNext()
+{
+    if (std::optional<std::string> path = folders_.Next())
+        ShowKeyFile(*path);
+}
+
+void CMainDialog::OnPrevious()
+{
+    if (std::optional<std::string> path = folders_.Previous())
+        ShowKeyFile(*path);
+}
+
+// The views are rebuilt from the copy taken when the key was opened; the path stays the key's.
+void CMainDialog::OnRefresh() { ShowKeyFile(KeyTempCopyPath()); }
+
+void CMainDialog::CopyToFloppy()
+{
+    UpdateData(true);
+    CStatusBox status(this);
+    status.Create();
+    const std::string& path = view_.currentPath;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    status.SetText(WithName("复制文件“%s”到软盘(A:)", name));
+    const std::string failure = CopyFileToFloppy(KeyTempCopyPath(), name);
+    if (!failure.empty())
+        ShowMessageBox(this, failure, "Error", MB_OK | MB_ICONINFORMATION);
+    status.DestroyWindow();
+}
+
+void CMainDialog::OnPrint()
+{
+    {
+        CStatusBox status(this);
+        status.Create();
+        status.SetText(WithName("打印等级卡到“%s”", view_.currentPath));
+        PrintCard();
+    }
+    if (IsButtonChecked(IDC_COPY_AFTER_PRINT))
+        CopyToFloppy();
+}
+
+void CMainDialog::PrintCard()
+{
+    UpdateData(true);
+    // Read at each print, so that a template edited since start-up prints as it is now.
+    std::optional<Profile> cardTemplate = LoadCardTemplate(cardTemplatePath_);
+    if (!cardTemplate)
+        return;
+    std::unique_ptr<PrinterSurface> printer = ShowPrintDialog(nullptr, card::kCardDocumentName);
+    if (printer)
+        card::PrintCardPage(*printer, *cardTemplate, card::GridRowValues(view_.grid));
+}
+
+void CMainDialog::OnEnable()
+{
+    const bool editable = IsButtonChecked(IDC_ENABLE);
+    for (int row : kCustomerRows)
+        SetRowReadOnly(view_.grid, row, !editable);
+}

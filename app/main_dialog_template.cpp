@@ -1,0 +1,107 @@
+// The main window's template: every control with its id, caption, position in dialog units,
+// style, initial state and anchors, in tab order.
+#include "app/main_dialog.h"
+
+#include "app/resource_ids.h"
+#include "grid/grid_ctrl.h"
+
+namespace {
+
+constexpr Anchors kFixed{};
+constexpr Anchors L_T_R{true, true, true, false};
+constexpr Anchors T_R{false, true, true, false};
+constexpr Anchors T_R_B{false, true, true, true};
+constexpr Anchors R_B{false, false, true, true};
+constexpr Anchors L_B{true, false, false, true};
+constexpr Anchors L_R_B{true, false, true, true};
+constexpr Anchors L_T_R_B{true, true, true, true};
+
+MainControl Control(int id, ControlKind kind, std::string caption, int x, int y, int cx, int cy,
+    uint32_t style, Anchors anchors, std::string accessibleName = {})
+{
+    ControlTemplate control;
+    control.id = id;
+    control.kind = kind;
+    control.caption = std::move(caption);
+    control.x = x;
+    control.y = y;
+    control.cx = cx;
+    control.cy = cy;
+    control.style = WS_VISIBLE | style;
+    control.accessibleName = std::move(accessibleName);
+    return MainControl{std::move(control), anchors};
+}
+
+std::vector<MainControl> MakeControls()
+{
+    using K = ControlKind;
+    constexpr uint32_t kButton = WS_TABSTOP;
+    std::vector<MainControl> controls = {
+        Control(IDC_KEY_PATH, K::Edit, "", 65, 5, 390, 12,
+            WS_BORDER | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, L_T_R, "密钥文件路径"),
+        Control(IDC_PRODUCTS, K::ListView, "", 212, 21, 315, 126,
+            LVS_REPORT | WS_BORDER | WS_TABSTOP, T_R, "产品列表"),
+        Control(IDC_LICENCE_INFO, K::Edit, "", 212, 193, 315, 20,
+            WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP,
+            T_R, "授权信息"),
+        Control(IDC_SUPPORT_INFO, K::Edit, "", 212, 224, 315, 104,
+            WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_TABSTOP,
+            T_R_B, "支持信息"),
+        Control(IDC_EXIT, K::PushButton, "退出", 477, 340, 50, 12, kButton, R_B),
+        Control(IDC_LICENCE_LABEL, K::Static, "授权信息", 212, 183, 315, 9, 0, T_R),
+        Control(IDC_SUPPORT_LABEL, K::Static, "支持信息", 212, 215, 315, 8, 0, T_R),
+        Control(-1, K::Static, "密钥文件:", 27, 7, 35, 8, SS_RIGHT, kFixed),
+        Control(
+            IDC_NEXT, K::PushButton, "下一个文件 >", 101, 340, 55, 12, kButton | WS_DISABLED, L_B),
+        Control(IDC_PREVIOUS, K::PushButton, "< 上一个文件", 5, 340, 55, 12, kButton | WS_DISABLED,
+            L_B),
+        Control(IDC_PRINT, K::PushButton, "打印", 228, 340, 50, 12, kButton | WS_DISABLED, L_B),
+        Control(IDC_COPY_AFTER_PRINT, K::CheckBox, "复制到软盘", 288, 340, 55, 12,
+            BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP | WS_DISABLED, L_B),
+        Control(
+            IDC_ENABLE, K::CheckBox, "启用", 351, 340, 43, 12, BS_AUTOCHECKBOX | WS_TABSTOP, L_B),
+        Control(IDC_REFRESH, K::PushButton, "刷新", 61, 340, 40, 12, kButton, L_B),
+        Control(IDC_OPEN, K::PushButton, "...", 455, 5, 14, 12, kButton, T_R),
+        Control(IDC_COPY_TO_FLOPPY, K::PushButton, "复制到软盘", 176, 340, 50, 12,
+            kButton | WS_DISABLED, L_B),
+        Control(IDC_LOGO, K::Bitmap, "", 474, 5, 53, 12, SS_NOTIFY, T_R, "关于 ZN Clavora"),
+        Control(IDC_KEY_GRID, K::Custom, "", 5, 21, 203, 307, WS_BORDER | WS_TABSTOP, L_T_R_B,
+            "密钥信息"),
+        Control(IDC_SEPARATOR, K::EtchedLine, "", 5, 333, 522, 1, 0, L_R_B),
+        Control(IDC_LIMITS, K::ListView, "", 212, 149, 315, 32, LVS_REPORT | WS_BORDER | WS_TABSTOP,
+            T_R, "限制列表"),
+    };
+    for (MainControl& entry : controls) {
+        if (entry.control.id == IDC_LOGO)
+            entry.control.resourceId = IDB_LOGO;
+        if (entry.control.id == IDC_KEY_GRID)
+            entry.control.className = GRID_WINDOW_CLASS;
+        if (entry.control.id == IDC_LICENCE_LABEL || entry.control.id == IDC_SUPPORT_LABEL ||
+            entry.control.id == -1)
+            entry.control.exStyle = WS_EX_TRANSPARENT;
+    }
+    return controls;
+}
+
+}  // namespace
+
+const std::vector<MainControl>& MainDialogControls()
+{
+    static const std::vector<MainControl> controls = MakeControls();
+    return controls;
+}
+
+DialogTemplate MainDialogTemplate()
+{
+    DialogTemplate main;
+    main.id = IDD_MAIN;
+    main.caption = "ZN Clavora";
+    main.cx = 532;
+    main.cy = 356;
+    main.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+        WS_MAXIMIZEBOX;
+    main.exStyle = WS_EX_APPWINDOW;
+    for (const MainControl& entry : MainDialogControls())
+        main.controls.push_back(entry.control);
+    return main;
+}
