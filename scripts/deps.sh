@@ -11,6 +11,7 @@ CLAVORA_PACKAGES=(
   zbar-tools poppler-utils  # the card tests read the barcode and the PDF back
   xvfb xauth
   at-spi2-core python3-pyatspi dbus-x11 xdotool   # desktop tests read the window through AT-SPI
+  x11-apps                # xwd: screenshots of the viewer under Xvfb
   xdg-utils shared-mime-info desktop-file-utils   # file associations and their tests
 )
 
