@@ -11,6 +11,7 @@ CGridCtrl::CGridCtrl(int rows, int columns, int fixedRows, int fixedColumns)
       sysBtnShadowColor_(SysColor(COLOR_BTNSHADOW)), defaultFont_(MessageFont()),
       sharedDefaultFont_(fonts_.Intern(defaultFont_)), wheelScrollLines_(::WheelScrollLines())
 {
+    RegisterGridWindowClass();
     SetRowTotal(rows);
     SetColumnTotal(columns);
     SetFrozenRows(fixedRows);

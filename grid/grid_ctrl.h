@@ -22,6 +22,12 @@
 #include <string_view>
 #include <vector>
 
+// The window class name of grids in dialog templates.
+constexpr char GRID_WINDOW_CLASS[] = "ZGridCtrl";
+// Registers "ZGridCtrl" unless it is registered already. Every grid's constructor calls it; a
+// program that creates grids from a dialog template before constructing any calls it first.
+void RegisterGridWindowClass();
+
 class CGridCtrl : public Window {
 public:
     CGridCtrl(int rows = 0, int columns = 0, int fixedRows = 0, int fixedColumns = 0);

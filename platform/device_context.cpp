@@ -8,10 +8,12 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +40,33 @@ QColor QColorOf(COLORREF colour)
 
 int Scaled(int length, double scale) { return int(std::lround(length * scale)); }
 
+QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// What a painter may paint on, in its logical pixels: Qt counts a widget in logical pixels and an
+// image in its own, whatever their device pixel ratio.
+QRect SurfaceOf(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    switch (device->devType()) {
+    case QInternal::Widget:
+        return static_cast<QWidget*>(device)->rect();
+    case QInternal::Image:
+        return QRect(QPoint(), static_cast<QImage*>(device)->deviceIndependentSize().toSize());
+    default:
+        return painter.window();
+    }
+}
+
 }  // namespace
 
 struct DeviceContext::Backend {
+    // A memory context's own image and painter; the painter goes first.
+    std::unique_ptr<QImage> ownImage;
+    std::unique_ptr<QPainter> ownPainter;
+    Point windowOrigin;  // of a memory context: the logical point of its image's first pixel
     QPainter* painter = nullptr;  // null for the measuring-only form
+    QRect surface;                // logical pixels that exist to be drawn on
+    Point current;                // MoveTo / LineTo position
     LogFont logFont;
     QFont font;
     DrawingState drawing;  // its font is kept in logFont while it is current
@@ -72,6 +97,30 @@ struct DeviceContext::Backend {
             QSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
     }
 
+    // A horizontal or vertical run of device pixels, or a plain line otherwise.
+    void DeviceLine(Point from, Point to, int thickness, const QColor& colour) const
+    {
+        if (from.y == to.y) {
+            const int left = from.x <= to.x ? from.x : to.x + 1;
+            const int right = from.x <= to.x ? to.x : from.x + 1;
+            painter->fillRect(
+                QRect(left, from.y - (thickness - 1) / 2, right - left, thickness), colour);
+        } else if (from.x == to.x) {
+            const int top = from.y <= to.y ? from.y : to.y + 1;
+            const int bottom = from.y <= to.y ? to.y : from.y + 1;
+            painter->fillRect(
+                QRect(from.x - (thickness - 1) / 2, top, thickness, bottom - top), colour);
+        } else {
+            painter->save();
+            QPen pen(colour);
+            pen.setWidth(thickness);
+            pen.setCapStyle(Qt::FlatCap);
+            painter->setPen(pen);
+            painter->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+            painter->restore();
+        }
+    }
+
     QFontMetrics Metrics() const
     {
         if (painter && painter->device())
@@ -89,9 +138,34 @@ DeviceContext::DeviceContext() : backend_(std::make_unique<Backend>())
 DeviceContext::DeviceContext(QPainter& painter) : DeviceContext()
 {
     backend_->painter = &painter;
+    backend_->surface = SurfaceOf(painter);
     painter.setFont(backend_->font);
     // Lines and fills land on whole pixels, as GDI draws them.
     painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+std::unique_ptr<DeviceContext> DeviceContext::CreateCompatible(
+    const DeviceContext& like, const Rect& area)
+{
+    const QPaintDevice* device = like.backend_->Device();
+    if (!device || area.IsEmpty())
+        return nullptr;
+    const double ratio = device->devicePixelRatioF();
+    auto image = std::make_unique<QImage>(int(std::ceil(area.Width() * ratio)),
+        int(std::ceil(area.Height() * ratio)), QImage::Format_RGB32);
+    if (image->isNull())
+        return nullptr;
+    image->setDevicePixelRatio(ratio);
+    image->fill(Qt::black);  // a new bitmap is black, as the desktop makes them
+    auto painter = std::make_unique<QPainter>(image.get());
+    painter->translate(-area.left, -area.top);
+    painter->setClipRect(QRectOf(area));
+    auto dc = std::unique_ptr<DeviceContext>(new DeviceContext(*painter));
+    dc->backend_->surface = QRectOf(area);
+    dc->backend_->windowOrigin = Point{area.left, area.top};
+    dc->backend_->ownImage = std::move(image);
+    dc->backend_->ownPainter = std::move(painter);
+    return dc;
 }
 
 DeviceContext::~DeviceContext() = default;
@@ -189,6 +263,92 @@ bool DeviceContext::RestoreDC(int level)
     return true;
 }
 
+Rect DeviceContext::GetClipBox() const
+{
+    QPainter* painter = backend_->painter;
+    if (!painter)
+        return Rect{};
+    QRect box = backend_->surface;
+    if (painter->hasClipping())
+        box &= painter->clipBoundingRect().toAlignedRect();
+    if (box.isEmpty())
+        return Rect{};
+    return Rect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+}
+
+void DeviceContext::FillRect(const Rect& rect, COLORREF colour)
+{
+    const QRect box = backend_->DeviceRect(rect);
+    if (backend_->painter && !box.isEmpty())
+        backend_->painter->fillRect(box, QColorOf(colour));
+}
+
+void DeviceContext::MoveTo(int x, int y) { backend_->current = Point{x, y}; }
+
+void DeviceContext::LineTo(int x, int y)
+{
+    const Backend& b = *backend_;
+    const Point from = b.ToDevice(b.current);
+    const Point to = b.ToDevice(Point{x, y});
+    backend_->current = Point{x, y};
+    const LogPen& pen = b.drawing.pen;
+    if (!b.painter || pen.style == PS_NULL || from == to)
+        return;
+    b.DeviceLine(from, to, std::max(1, Scaled(pen.width, b.ScaleX())), QColorOf(pen.colour));
+}
+
+void DeviceContext::DrawEdge(const Rect& rect, unsigned edge, unsigned sides)
+{
+    Rect border = rect;
+    const auto drawBorder = [&](COLORREF topLeft, COLORREF bottomRight) {
+        if (sides & BF_TOP)
+            FillRect(Rect{border.left, border.top, border.right, border.top + 1}, topLeft);
+        if (sides & BF_LEFT)
+            FillRect(Rect{border.left, border.top, border.left + 1, border.bottom}, topLeft);
+        if (sides & BF_BOTTOM)
+            FillRect(
+                Rect{border.left, border.bottom - 1, border.right, border.bottom}, bottomRight);
+        if (sides & BF_RIGHT)
+            FillRect(Rect{border.right - 1, border.top, border.right, border.bottom}, bottomRight);
+        border = Rect{border.left + 1, border.top + 1, border.right - 1, border.bottom - 1};
+    };
+    if (edge & BDR_RAISEDOUTER)
+        drawBorder(SysColor(COLOR_3DLIGHT), SysColor(COLOR_3DDKSHADOW));
+    else if (edge & BDR_SUNKENOUTER)
+        drawBorder(SysColor(COLOR_BTNSHADOW), SysColor(COLOR_BTNHIGHLIGHT));
+    if (edge & BDR_RAISEDINNER)
+        drawBorder(SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_BTNSHADOW));
+    else if (edge & BDR_SUNKENINNER)
+        drawBorder(SysColor(COLOR_3DDKSHADOW), SysColor(COLOR_3DLIGHT));
+}
+
+void DeviceContext::DrawImage(const QImage& image, Point topLeft)
+{
+    if (!backend_->painter)
+        return;
+    const Point at = backend_->ToDevice(topLeft);
+    backend_->painter->drawImage(QPoint(at.x, at.y), image);
+}
+
+bool DeviceContext::BitBlt(const Rect& destination, const DeviceContext& source, Point sourceOrigin)
+{
+    const QImage* image = source.backend_->ownImage.get();
+    QPainter* painter = backend_->painter;
+    if (!image || !painter)
+        return false;
+    if (destination.IsEmpty())
+        return true;
+    const double ratio = image->devicePixelRatio();
+    const Point origin = source.backend_->windowOrigin;
+    const QRectF pixels((sourceOrigin.x - origin.x) * ratio, (sourceOrigin.y - origin.y) * ratio,
+        destination.Width() * ratio, destination.Height() * ratio);
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QRectF(QRectOf(destination)), *image, pixels);
+    painter->restore();
+    return true;
+}
+
 void DeviceContext::Rectangle(int left, int top, int right, int bottom)
 {
     QPainter* painter = backend_->painter;
@@ -199,7 +359,15 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom)
     painter->save();
     if (state.brush.style != BS_NULL)
         painter->fillRect(box, QColorOf(state.brush.colour));
-    if (state.pen.style != PS_NULL) {
+    if (state.pen.style != PS_NULL && state.mapMode == MM_TEXT) {
+        // On screen the outline covers whole logical pixels at any device pixel ratio.
+        const int width = std::max(1, state.pen.width);
+        const QColor colour = QColorOf(state.pen.colour);
+        painter->fillRect(QRect(box.left(), box.top(), box.width(), width), colour);
+        painter->fillRect(QRect(box.left(), box.bottom() + 1 - width, box.width(), width), colour);
+        painter->fillRect(QRect(box.left(), box.top(), width, box.height()), colour);
+        painter->fillRect(QRect(box.right() + 1 - width, box.top(), width, box.height()), colour);
+    } else if (state.pen.style != PS_NULL) {
         QPen pen(QColorOf(state.pen.colour));
         pen.setWidth(std::max(1, Scaled(state.pen.width, backend_->ScaleX())));
         pen.setJoinStyle(Qt::MiterJoin);

@@ -1,8 +1,11 @@
 // DeviceContext: the stand-in for a GDI device context. It carries the selected font
 // description and answers text measurements; over a QPainter it belongs to whatever the painter
-// draws on (widget, image, printer), and the measuring-only form uses the screen's font metrics.
-// Logical units are device pixels (MM_TEXT) unless MM_HIMETRIC is set; font selection and the
-// measures work in MM_TEXT, drawing in either mode.
+// draws on (widget, image, printer), a memory context owns an off-screen image that is copied to
+// another context (double buffering), and the measuring-only form uses the screen's font
+// metrics. Logical units are pixels (MM_TEXT) unless MM_HIMETRIC is set; font selection, the
+// measures, the clip box, lines, fills, edges and copies work in MM_TEXT, the other drawing in
+// either mode. On a surface with a device pixel ratio of 2 a logical pixel is 2 × 2 device
+// pixels: one-pixel lines and edges cover whole logical pixels, text is drawn at full resolution.
 #pragma once
 
 #include "platform/log_font.h"
@@ -11,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+class QImage;
 class QPainter;
 
 // Mapping modes.
@@ -41,6 +45,17 @@ struct LogBrush {
     friend bool operator==(const LogBrush&, const LogBrush&) = default;
 };
 
+// DrawEdge: which borders (outer and inner, raised or sunken) on which sides.
+constexpr unsigned BDR_RAISEDOUTER = 0x0001;
+constexpr unsigned BDR_SUNKENOUTER = 0x0002;
+constexpr unsigned BDR_RAISEDINNER = 0x0004;
+constexpr unsigned BDR_SUNKENINNER = 0x0008;
+constexpr unsigned BF_LEFT = 0x0001;
+constexpr unsigned BF_TOP = 0x0002;
+constexpr unsigned BF_RIGHT = 0x0004;
+constexpr unsigned BF_BOTTOM = 0x0008;
+constexpr unsigned BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
+
 // GetTextMetrics' answer, in logical units.
 struct TextMetrics {
     int height = 0;  // ascent + descent
@@ -59,8 +74,15 @@ public:
     // A context that only measures, with the screen's metrics. Null when there is no Qt GUI
     // application to ask — the caller then has "no device context".
     static std::unique_ptr<DeviceContext> ForMeasuring();
-    // A context over a painter that stays active for the context's lifetime.
+    // A context over a painter that stays active for the context's lifetime. Its clip box is
+    // the painter's clip, within the widget, image or page it paints on.
     explicit DeviceContext(QPainter& painter);
+    // A memory context compatible with `like` (same device pixel ratio) holding an image of
+    // area's size whose window origin is area's top-left corner: it is drawn on in the logical
+    // coordinates of `like`, and its clip box is `area`. Null when `like` draws on nothing or
+    // the image cannot be had.
+    static std::unique_ptr<DeviceContext> CreateCompatible(
+        const DeviceContext& like, const Rect& area);
     ~DeviceContext();
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
@@ -88,9 +110,27 @@ public:
     int SaveDC();
     bool RestoreDC(int level);
 
+    // The smallest rectangle around what may be drawn on; empty for a measuring context.
+    Rect GetClipBox() const;
+
     // Outline with the pen, interior with the brush; like GDI the figure stops short of its
     // right and bottom device edges. Lines and fills are not antialiased.
     void Rectangle(int left, int top, int right, int bottom);
+    // Fills the rectangle, right and bottom edge excluded, with a solid colour.
+    void FillRect(const Rect& rect, COLORREF colour);
+    // A line with the selected pen from the current position up to, not including, (x, y),
+    // which becomes the current position. A null pen draws nothing.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    // One-pixel 3D borders inside the rectangle in the system colours: the outer border on the
+    // rectangle's edge, the inner one a pixel further in; the top and left sides in the light
+    // (raised) or dark (sunken) colour, the right and bottom sides, corners included, in the other.
+    void DrawEdge(const Rect& rect, unsigned edge, unsigned sides);
+    // The image at its own logical size (its pixels divided by its device pixel ratio).
+    void DrawImage(const QImage& image, Point topLeft);
+    // SRCCOPY of a memory context's pixels from sourceOrigin onward to `destination`, pixel for
+    // pixel; false when the source is not a memory context.
+    bool BitBlt(const Rect& destination, const DeviceContext& source, Point sourceOrigin);
 
     // UTF-8 text laid out in the rectangle by DT_* flags and clipped to it, in the selected font
     // whose height and width count in the current mapping mode. Vertical alignment applies to

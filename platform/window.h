@@ -1,14 +1,18 @@
 // Window: the stand-in for the framework's window class. It links a window to its parent and
 // owner, carries its control id, knows whether a native (Qt) window backs it, keeps its scroll
-// bar state, delivers notifications to the parent, and declares the message handlers that the
-// Qt backend calls (tests may call them directly). A handler the class does not override does
-// nothing, which is the default handling of a window without behaviour of its own.
+// bar state, delivers notifications to the parent, offers the window services (invalidation,
+// focus, capture, timers, cursors, coordinates, posted messages), and declares the message
+// handlers that the Qt backend (WindowWidget) calls; tests may call them directly. A handler the
+// class does not override does nothing, which is the default handling of a window without
+// behaviour of its own.
 #pragma once
 
 #include "platform/log_font.h"
 #include "platform/win_types.h"
+#include "platform/window_codes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class DeviceContext;
@@ -54,12 +58,56 @@ public:
     void DetachWidget();
     QWidget* Widget() const;
     bool Exists() const { return Widget() != nullptr; }
+    // The part of the native window the client area lies on: the viewport of a scroll area,
+    // else the widget itself. Client coordinates, painting and the mouse belong to it.
+    QWidget* ClientWidget() const;
+    // The window a widget (or its viewport) backs; null for any other widget.
+    static Window* FromWidget(const QWidget* widget);
+    // Takes over the native window of another object (subclassing): from now on its messages
+    // come to this object. False when `from` has no window.
+    bool SubclassWindow(Window& from);
 
     // Marks all or part of the client area for repainting; nothing while there is no window.
     void Invalidate();
     void InvalidateRect(const Rect& rect);
-    // (0, 0, width, height) of the native window; empty while there is no window.
+    // (0, 0, width, height) of the client area; empty while there is no window.
     Rect ClientRect() const;
+    // Moves the pixels of `area` by (dx, dy) within it and marks the uncovered strip for
+    // repainting (ScrollWindow with a scroll and clip rectangle).
+    void ScrollWindow(int dx, int dy, const Rect& area);
+
+    // Keyboard focus and mouse capture. Taking the capture from another window tells that window
+    // through OnCaptureChanged, as does releasing it.
+    void SetFocus();
+    bool HasFocus() const;
+    static Window* FocusWindow();
+    void SetCapture();
+    void ReleaseCapture();  // only when this window holds the capture
+    bool HasCapture() const;
+    static Window* CaptureWindow();
+
+    // Timers call OnTimer(id) every `milliseconds` while the window exists; setting an id again
+    // restarts it. False while there is no window.
+    bool SetTimer(uintptr_t id, unsigned milliseconds);
+    bool KillTimer(uintptr_t id);
+
+    // The pointer shape over the client area (IDC_ value) until the next mouse move; a move
+    // resets it to the arrow unless OnSetCursor answers true.
+    void SetCursorShape(int cursorId);
+    Point ClientToScreen(Point point) const;
+    Point ScreenToClient(Point point) const;
+    // The pointer's position in screen coordinates.
+    static Point CursorPos();
+    // Whether Shift, Ctrl, Alt (VK_SHIFT, VK_CONTROL, VK_MENU) or the left button (VK_LBUTTON)
+    // was held at the input event being handled (GetKeyState); false for other keys.
+    static bool KeyHeld(unsigned virtualKey);
+
+    // Runs `message` later on the user interface thread, when the window still exists then
+    // (PostMessage to oneself). Nothing is posted while there is no window.
+    void Post(std::function<void()> message);
+
+    // The set-font message (WM_SETFONT): OnSetFont, and the native window takes the font.
+    void SetFont(const LogFont& font, bool redraw);
 
     // Scroll bar state, clamped as Windows clamps it: the page to 0 … max - min + 1 and the
     // position to min … max - max(page - 1, 0).
@@ -90,6 +138,8 @@ public:
     virtual void OnSetFont(const LogFont& font, bool redraw);
     virtual const LogFont* OnGetFont() const;  // null: the system font
     virtual void OnSysColorChange();
+    virtual void OnSetFocus();
+    virtual void OnKillFocus();
 
 private:
     struct Native;

@@ -1,0 +1,371 @@
+// WindowWidget: Qt events in, Window messages out.
+#include "platform/window_widget.h"
+
+#include "platform/device_context.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Beyond this many separate rectangles in an update region, painting their bounding box at once
+// is cheaper than painting each.
+constexpr int MAX_SEPARATE_PAINT_RECTS = 8;
+
+unsigned MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+Point ClientPoint(const QMouseEvent& event)
+{
+    QPoint point = event.position().toPoint();
+    return Point{point.x(), point.y()};
+}
+
+// The virtual key of a Qt key, 0 for keys the program never asks about.
+unsigned VirtualKeyOf(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return unsigned(key);  // Qt numbers letters and digits by their ASCII codes too
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return VK_F1 + unsigned(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    default:
+        return 0;
+    }
+}
+
+// The scroll request a scroll bar action stands for; -1 for actions that request nothing.
+int ScrollCodeOf(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+        return SB_THUMBTRACK;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+WindowWidget::WindowWidget(Window& window, QWidget* parent)
+    : QAbstractScrollArea(parent), window_(&window)
+{
+    setFrameShape(QFrame::NoFrame);
+    // A click focuses the window only when its handler takes the focus, as on the desktop.
+    setFocusPolicy(Qt::TabFocus);
+    // Mouse moves arrive without a button held too; the window paints every pixel itself.
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        QScrollBar* scrollBar = bar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
+        connect(scrollBar, &QAbstractSlider::actionTriggered, this,
+            [this, bar](int action) { ScrollRequested(bar, action); });
+        connect(scrollBar, &QAbstractSlider::sliderPressed, this, [this, bar] {
+            if (window_)
+                lastTrack_[bar] = window_->GetScrollInfo(bar).pos;
+        });
+        connect(
+            scrollBar, &QAbstractSlider::sliderReleased, this, [this, bar] { ThumbReleased(bar); });
+    }
+    window.AttachWidget(this);
+}
+
+WindowWidget::~WindowWidget()
+{
+    if (window_ && window_->Widget() == this) {
+        window_->ReleaseCapture();
+        window_->DetachWidget();
+    }
+}
+
+void WindowWidget::Forget()
+{
+    window_ = nullptr;
+    hide();
+}
+
+void WindowWidget::ShowScrollState(int bar, const ScrollInfo& info)
+{
+    QScrollBar* scrollBar = bar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
+    // Qt's range ends where the last page starts; Windows' ends at the last position shown.
+    const int page = int(std::min<unsigned>(info.page, unsigned(INT32_MAX)));
+    scrollBar->setRange(info.min, std::max(info.min, info.max - std::max(page - 1, 0)));
+    scrollBar->setPageStep(std::max(page, 1));
+    scrollBar->setValue(info.pos);
+}
+
+void WindowWidget::TakeFont(const LogFont& font)
+{
+    takingFont_ = true;
+    setFont(MakeQFont(font));
+    takingFont_ = false;
+}
+
+void WindowWidget::ScrollRequested(int bar, int action)
+{
+    const int code = ScrollCodeOf(action);
+    if (!window_ || code < 0)
+        return;
+    QScrollBar* scrollBar = bar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
+    const int track = scrollBar->sliderPosition();
+    // Qt has moved the slider already. Put it back: only the window's handler moves it.
+    scrollBar->setSliderPosition(window_->GetScrollInfo(bar).pos);
+    if (code == SB_THUMBTRACK)
+        lastTrack_[bar] = track;
+    if (bar == SB_VERT)
+        window_->OnVScroll(code, track);
+    else
+        window_->OnHScroll(code, track);
+    scrollBar->setSliderPosition(window_->GetScrollInfo(bar).pos);
+}
+
+void WindowWidget::ThumbReleased(int bar)
+{
+    if (!window_)
+        return;
+    if (bar == SB_VERT) {
+        window_->OnVScroll(SB_THUMBPOSITION, lastTrack_[bar]);
+        window_->OnVScroll(SB_ENDSCROLL, 0);
+    } else {
+        window_->OnHScroll(SB_THUMBPOSITION, lastTrack_[bar]);
+        window_->OnHScroll(SB_ENDSCROLL, 0);
+    }
+}
+
+bool WindowWidget::event(QEvent* event)
+{
+    // The desktop's colours changed: the system colour change message.
+    if (event->type() == QEvent::ApplicationPaletteChange && window_)
+        window_->OnSysColorChange();
+    return QAbstractScrollArea::event(event);
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event)
+{
+    if (!window_)
+        return;
+    QPainter painter(viewport());
+    const auto paintPart = [&](const QRect& part) {
+        painter.save();
+        painter.setClipRect(part);
+        DeviceContext dc(painter);
+        window_->OnPaint(dc);
+        painter.restore();
+    };
+    // Two cells far apart (an old and a new focus cell) are painted on their own, not together
+    // with everything between them.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= MAX_SEPARATE_PAINT_RECTS) {
+        for (const QRect& part : region)
+            paintPart(part);
+    } else {
+        paintPart(region.boundingRect());
+    }
+}
+
+void WindowWidget::resizeEvent(QResizeEvent*)
+{
+    // Qt reports the scroll area's and the viewport's size alike; the window's size is its
+    // client area's, told once per change.
+    const QSize size = viewport()->size();
+    if (!window_ || size == reportedSize_)
+        return;
+    reportedSize_ = size;
+    window_->OnSize(size.width(), size.height());
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!window_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    window_->OnLButtonDown(
+        MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!window_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    window_->OnLButtonUp(MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!window_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    window_->OnLButtonDblClk(
+        MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!window_)
+        return;
+    // The set-cursor message comes first; unanswered, the pointer is the class's arrow.
+    if (!window_->OnSetCursor())
+        viewport()->setCursor(Qt::ArrowCursor);
+    window_->OnMouseMove(MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (!window_ || delta == 0) {
+        event->ignore();
+        return;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    const bool taken = window_->OnMouseWheel(
+        MouseKeyFlags(event->buttons(), event->modifiers()), delta, Point{global.x(), global.y()});
+    event->setAccepted(taken);
+}
+
+bool WindowWidget::WindowTakesKey(int key)
+{
+    // Only a dialog has a dialog manager taking keys away from its controls.
+    if (!window()->inherits("QDialog"))
+        return true;
+    const unsigned wanted = window_->OnGetDlgCode();
+    if (wanted & DLGC_WANTALLKEYS)
+        return true;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return false;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return wanted & DLGC_WANTARROWS;
+    default:
+        return true;
+    }
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!window_ || !WindowTakesKey(event->key())) {
+        event->ignore();
+        return;
+    }
+    const unsigned virtualKey = VirtualKeyOf(event->key());
+    if (virtualKey)
+        window_->OnKeyDown(virtualKey);
+    // Then the character message, when the key makes one (Delete makes none on the desktop).
+    if (virtualKey == VK_TAB) {
+        window_->OnChar(u'\t');
+    } else if (virtualKey != VK_DELETE) {
+        for (char32_t character : event->text().toUcs4())
+            window_->OnChar(unsigned(character));
+    }
+}
+
+bool WindowWidget::focusNextPrevChild(bool next)
+{
+    // A window that takes Tab gets it as a key instead of losing the focus to the next control.
+    if (window_ && (window_->OnGetDlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void WindowWidget::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (window_)
+        window_->OnSetFocus();
+}
+
+void WindowWidget::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (window_)
+        window_->OnKillFocus();
+}
+
+void WindowWidget::changeEvent(QEvent* event)
+{
+    // A font handed down from the parent reaches the window as the set-font message until the
+    // window has a font of its own (which a grid's per-cell fonts depend on).
+    if (event->type() == QEvent::FontChange && window_ && !takingFont_ &&
+        !testAttribute(Qt::WA_SetFont))
+        window_->OnSetFont(LogFontFromQFont(font()), true);
+    QAbstractScrollArea::changeEvent(event);
+}
