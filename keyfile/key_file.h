@@ -122,6 +122,28 @@ struct KeyLoadError {
     std::string reason;
 };
 
+// What one container made of a file.
+enum class ContainerVerdictKind {
+    Accepted,
+    NotThisContainer,  // the file is not of this container; the next one is tried
+    Damaged,           // the container recognised the file, and a later check failed
+};
+
+struct ContainerVerdict {
+    KeyContainerKind container = KeyContainerKind::PalmRecord;
+    ContainerVerdictKind verdict = ContainerVerdictKind::NotThisContainer;
+    // What was found: the file's form when accepted, else the check that failed, with its
+    // offset or the values compared.
+    std::string reason;
+    // NotThisContainer only: the container's magic was there, but the rest is not of it.
+    bool nearMiss = false;
+};
+
+// Every container's verdict on the file at path, in the order LoadKeyFile tries them. Unlike
+// LoadKeyFile, each container looks at the file whatever the ones before it said, as "file -k"
+// does. Empty, with *notRegular saying why, when path names no regular file.
+std::vector<ContainerVerdict> ExplainKeyFile(const char* path, std::string* notRegular);
+
 // Tries the containers in the order of KeyContainerKind. Installs the file I/O table and the C
 // heap (malloc and free) as tree and loader allocator first. The file's name plays no part.
 // Fails at once for a path that is not a regular file, and when a legacy header was recognised
@@ -131,7 +153,9 @@ struct KeyLoadError {
 std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error = nullptr);
 
 // Accepts exactly PALM_HEADER_LENGTH + recordLength bytes (recordLength 328 or 334).
-std::optional<PalmKeyRecord> ReadPalmKey(const char* path, uint32_t recordLength);
+// notRecognised, when given, receives why the file was not accepted.
+std::optional<PalmKeyRecord> ReadPalmKey(
+    const char* path, uint32_t recordLength, std::string* notRecognised = nullptr);
 
 // Not recognised (nullopt) unless the file starts with "ZNKF" and every record fits in the file.
 // notRecognised, when given, receives why a file with the "ZNKF" magic was still not accepted.
@@ -139,8 +163,9 @@ std::optional<ZnkfKeyRecord> ReadZnkfKey(const char* path, std::string* notRecog
 
 enum class LegacyReadStatus { NotRecognised, Damaged, Read };
 
-// A recognised legacy header makes every later failure "damaged" (reason in *damage).
-LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* damage = nullptr);
+// A recognised legacy header makes every later failure "damaged". *reason, when given, receives
+// the damage, or why the file is not a legacy key.
+LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* reason = nullptr);
 
 // The legacy container's checksum over n bytes.
 uint32_t LegacyChecksum(const void* bytes, size_t n);

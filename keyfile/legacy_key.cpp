@@ -138,25 +138,36 @@ uint32_t LegacyChecksum(const void* bytes, size_t n)
     return h;
 }
 
-LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* damage)
+LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* reason)
 {
     std::string why;
-    auto damaged = [&](std::string reason) {
-        if (damage)
-            *damage = std::move(reason);
-        return LegacyReadStatus::Damaged;
+    auto tell = [&](LegacyReadStatus status, std::string text) {
+        if (reason)
+            *reason = std::move(text);
+        return status;
+    };
+    auto damaged = [&](std::string text) {
+        return tell(LegacyReadStatus::Damaged, std::move(text));
+    };
+    auto notLegacy = [&](std::string text) {
+        return tell(LegacyReadStatus::NotRecognised, std::move(text));
     };
     KeyFileAccess file(path);
     if (!file.IsOpen())
-        return LegacyReadStatus::NotRecognised;
+        return notLegacy(file.OpenFailure());
     uint8_t header[kHeaderLength];
-    if (!file.ReadExactly(header, kHeaderLength) || std::memcmp(header + 32, "AD.8", 4) != 0)
-        return LegacyReadStatus::NotRecognised;
+    const uint32_t got = file.Read(header, kHeaderLength);
+    if (got < kHeaderLength)
+        return notLegacy(
+            "the file has " + std::to_string(got) + " bytes, fewer than the 50 of a legacy header");
+    if (std::memcmp(header + 32, "AD.8", 4) != 0)
+        return notLegacy("no \"AD.8\" magic at offset 32");
     const uint32_t storedChecksum = Le32(header + 38);
     const uint32_t packedLength = Le32(header + 42);
     const uint32_t unpackedLength = Le32(header + 46);
     if (unpackedLength < kMinPayload || unpackedLength > kMaxPayload)
-        return LegacyReadStatus::NotRecognised;
+        return notLegacy("\"AD.8\" magic, but the unpacked length " +
+            std::to_string(unpackedLength) + " at offset 46 lies outside 91-5119");
 
     // The packed length decides an allocation, so it is held against the file first.
     if (packedLength > file.Remaining())
@@ -164,11 +175,12 @@ LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* d
             " exceeds the " + std::to_string(file.Remaining()) + " bytes after the header");
     std::vector<uint8_t> packed(packedLength);
     if (!file.ReadExactly(packed.data(), packedLength))
-        return damaged("legacy packed block cannot be read");
+        return damaged("legacy packed block cannot be read at offset 50");
     const uint32_t checksum = LegacyChecksum(packed.data(), packed.size());
     if (checksum != storedChecksum)
         return damaged("legacy checksum mismatch: stored " + Hex32(storedChecksum) + ", computed " +
-            Hex32(checksum));
+            Hex32(checksum) + " over the " + std::to_string(packedLength) +
+            "-byte packed block at offset 50");
     for (size_t i = 0; i < packed.size(); ++i)
         packed[i] ^= static_cast<uint8_t>(i);
 

@@ -7,17 +7,26 @@
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_access.h"
 
-std::optional<PalmKeyRecord> ReadPalmKey(const char* path, uint32_t recordLength)
+std::optional<PalmKeyRecord> ReadPalmKey(
+    const char* path, uint32_t recordLength, std::string* notRecognised)
 {
-    if (recordLength != PALM_RECORD_LENGTH && recordLength != PALM_TAGGED_RECORD_LENGTH)
+    auto refuse = [&](std::string why) -> std::optional<PalmKeyRecord> {
+        if (notRecognised)
+            *notRecognised = std::move(why);
         return std::nullopt;
+    };
+    if (recordLength != PALM_RECORD_LENGTH && recordLength != PALM_TAGGED_RECORD_LENGTH)
+        return refuse("no Palm key record is " + std::to_string(recordLength) + " bytes long");
     KeyFileAccess file(path);
+    if (!file.IsOpen())
+        return refuse(file.OpenFailure());
     uint8_t header[PALM_HEADER_LENGTH];
     uint8_t record[PALM_TAGGED_RECORD_LENGTH];
     uint8_t beyond;
     if (!file.ReadExactly(header, sizeof header) || !file.ReadExactly(record, recordLength) ||
         file.Read(&beyond, 1) != 0)
-        return std::nullopt;
+        return refuse("the file has " + std::to_string(file.Size()) + " bytes, not the " +
+            std::to_string(PALM_HEADER_LENGTH + recordLength) + " of a Palm key database");
 
     PalmKeyRecord key;
     key.daysOfUse = Be16(record + 2);

@@ -5,9 +5,12 @@
 const char* const INFO_USAGE =
     "Usage: clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] "
     "PATH...\n"
+    "       clavora-info --explain [--json] PATH...\n"
     "Shows what the Clavora viewer shows for each licence key file PATH.\n"
     "\n"
     "  --json           one JSON object per PATH, one per line (JSON Lines)\n"
+    "  --explain        instead of the key, each container's verdict on the file, in the\n"
+    "                   order they are tried: accepted, not this container, or damaged\n"
     "  --template FILE  use FILE as the card template (adds the licence agreement rows)\n"
     "  --no-template    run as if there were no card template\n"
     "  --card OUT       also draw the key's registration card into OUT: a PDF, or a PNG at\n"
@@ -34,6 +37,8 @@ std::optional<InfoOptions> ParseInfoOptions(
             options.help = true;
         } else if (argument == "--json") {
             options.json = true;
+        } else if (argument == "--explain") {
+            options.explain = true;
         } else if (argument == "--template" || argument == "--no-template") {
             if (templateGiven) {
                 *error = "--template and --no-template may be given only once";
@@ -62,6 +67,10 @@ std::optional<InfoOptions> ParseInfoOptions(
     }
     if (!options.help && options.paths.empty()) {
         *error = "no PATH given";
+        return std::nullopt;
+    }
+    if (!options.help && options.explain && !options.cardPath.empty()) {
+        *error = "--explain shows no key, so it draws no card: --card cannot go with it";
         return std::nullopt;
     }
     if (!options.help && !options.cardPath.empty() && options.paths.size() != 1) {

@@ -1,5 +1,6 @@
 // The command line of clavora-info:
 //   clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] PATH...
+//   clavora-info --explain [--json] PATH...
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@ enum class TemplateChoice {
 struct InfoOptions {
     bool json = false;
     bool help = false;
+    bool explain = false;  // each container's verdict instead of the key
     TemplateChoice templateChoice = TemplateChoice::Lookup;
     std::string templatePath;
     std::string cardPath;  // --card OUT: the registration card of the one PATH goes there

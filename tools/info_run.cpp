@@ -13,6 +13,7 @@
 #include "present/card_template.h"
 #include "present/key_grid.h"
 #include "present/key_view.h"
+#include "tools/info_explain.h"
 #include "tools/info_options.h"
 #include "tools/info_report.h"
 
@@ -21,6 +22,19 @@ namespace {
 void Write(std::FILE* stream, const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// --explain: no key is presented, so neither the card template nor the grid is needed.
+int ExplainKeyFiles(const InfoOptions& options, std::FILE* out)
+{
+    int status = 0;
+    for (const std::string& path : options.paths) {
+        const KeyExplanation explanation = ExplainKey(path);
+        if (!explanation.Shown())
+            status = 1;
+        Write(out, options.json ? ExplainJson(explanation) : ExplainText(explanation));
+    }
+    return status;
 }
 
 }  // namespace
@@ -37,6 +51,8 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
         Write(out, INFO_USAGE);
         return 0;
     }
+    if (options->explain)
+        return ExplainKeyFiles(*options, out);
 
     std::optional<Profile> cardTemplate;
     if (options->templateChoice == TemplateChoice::File) {

@@ -15,6 +15,10 @@
 
 namespace {
 
+constexpr KeyContainerKind KEY_CONTAINER_ORDER_FOR_TESTS[] = {KeyContainerKind::PalmRecord,
+    KeyContainerKind::PalmTaggedRecord, KeyContainerKind::ZnkfFile, KeyContainerKind::LegacyFile,
+    KeyContainerKind::TreeFile};
+
 class LoadKeyFileTest : public KeyFileTest {
 protected:
     std::optional<LoadedKey> Load(const Bytes& bytes, KeyLoadError* error = nullptr)
@@ -177,6 +181,65 @@ TEST_F(LoadKeyFileTest, RefusedFilesSayWhy)
         EXPECT_EQ(error.recognisedBy, c.by) << c.name;
         EXPECT_NE(error.reason.find(c.cause), std::string::npos) << c.name << ": " << error.reason;
     }
+}
+
+// ExplainKeyFile asks every container, whatever the ones before it said; LoadKeyFile keeps to the
+// first verdict that accepts the file or finds it damaged. Verdicts: A accepted, N not this
+// container, M not this container but a near miss, D damaged.
+TEST_F(LoadKeyFileTest, ExplainGivesEveryContainersVerdictAndLoadingTakesTheFirstThatDecides)
+{
+    Bytes paddedLegacy = WriteLegacyKey(Legacy("S"));
+    paddedLegacy.resize(416);
+    const Bytes legacy = WriteLegacyKey(Legacy("L-2", 1));
+    Bytes damagedLegacy = legacy;
+    StoreLe32(damagedLegacy, LEGACY_CHECKSUM_AT, LoadLe32(damagedLegacy, LEGACY_CHECKSUM_AT) + 1);
+    Bytes badLayer = SmallTreeFile();
+    StoreLe16(badLayer, 10, 5);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* verdicts;
+    } cases[] = {
+        {"a legacy key of Palm size", paddedLegacy, "ANNAN"},
+        {"a legacy key that is a tree file too", LegacyAndTreeFile(legacy), "NNNAA"},
+        {"a damaged legacy key that is a tree file too", LegacyAndTreeFile(damagedLegacy), "NNNDA"},
+        {"a \"ZNKF\" file with an impossible length",
+            ZnkfWriter({}).Record(0, ZNKF_CUSTOMER_NAME, 1u << 30).End().bytes(), "NNMNN"},
+        {"a tree file with an unknown layer", badLayer, "NNNND"},
+        {"not a key", Bytes(100, 'n'), "NNNNN"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("file.key", c.bytes);
+        std::string notRegular;
+        const std::vector<ContainerVerdict> verdicts = ExplainKeyFile(path.c_str(), &notRegular);
+        EXPECT_EQ(notRegular, "");
+        std::string letters;
+        const ContainerVerdict* deciding = nullptr;
+        for (const ContainerVerdict& v : verdicts) {
+            EXPECT_EQ(v.container, KEY_CONTAINER_ORDER_FOR_TESTS[letters.size()]) << c.name;
+            EXPECT_FALSE(v.reason.empty()) << c.name;
+            letters += v.verdict == ContainerVerdictKind::Accepted ? 'A'
+                : v.verdict == ContainerVerdictKind::Damaged       ? 'D'
+                : v.nearMiss                                       ? 'M'
+                                                                   : 'N';
+            if (!deciding && v.verdict != ContainerVerdictKind::NotThisContainer)
+                deciding = &v;
+        }
+        EXPECT_EQ(letters, c.verdicts) << c.name;
+
+        KeyLoadError error;
+        const auto key = LoadKeyFile(path.c_str(), &error);
+        EXPECT_EQ(key.has_value(), deciding && deciding->verdict == ContainerVerdictKind::Accepted)
+            << c.name;
+        if (key) {
+            EXPECT_EQ(key->kind, deciding->container) << c.name;
+        } else if (deciding) {
+            EXPECT_EQ(error.reason, deciding->reason) << c.name;
+        }
+    }
+    std::string notRegular;
+    EXPECT_TRUE(ExplainKeyFile(folder_.c_str(), &notRegular).empty());
+    EXPECT_EQ(notRegular, "a directory, not a regular file");
 }
 
 TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly)

@@ -120,6 +120,25 @@ TEST(ClavoraInfoGolden, TemplateAddsTheAgreementRowsAndItsSettings)
     ExpectGolden(run.out, "with-template.jsonl");
 }
 
+// --explain names every container's verdict in the order they are tried: the one that accepted
+// each file, and the precise failure of a damaged one; its exit status is that of a plain run.
+TEST(ClavoraInfoGolden, ExplainGivesEveryContainersVerdict)
+{
+    InfoRun text = RunInfo("--explain samples/damaged-checksum.key samples/full-tree.key");
+    EXPECT_EQ(text.status, 1);
+    ExpectGolden(text.out, "explain.txt");
+
+    std::string arguments = "--explain --json";
+    for (const std::string& name : SampleNames())
+        arguments += " samples/" + name;
+    InfoRun json = RunInfo(arguments + " samples/absent.key");
+    EXPECT_EQ(json.status, 1);
+    ExpectGolden(json.out, "explain.jsonl");
+
+    EXPECT_EQ(RunInfo("--explain samples/full-tree.key samples/legacy.key").status, 0);
+    EXPECT_EQ(RunInfo("--explain --card x.pdf samples/full-tree.key").status, 2);
+}
+
 TEST(ClavoraInfoGolden, TextReportAndExitStatuses)
 {
     InfoRun text = RunInfo("--no-template samples/full-tree.key");

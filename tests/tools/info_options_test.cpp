@@ -22,6 +22,11 @@ TEST(InfoOptions, AcceptedCommandLines)
     EXPECT_FALSE(options->json);
     EXPECT_EQ(options->templateChoice, TemplateChoice::None);
 
+    options = ParseInfoOptions({"--explain", "--json", "a.key", "b.key"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->explain);
+    EXPECT_TRUE(options->json);
+
     options = ParseInfoOptions({"--help"}, &error);
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
@@ -40,6 +45,9 @@ TEST(InfoOptions, UsageErrorsSayWhatIsWrong)
             "--template and --no-template may be given only once"},
         {{"--verbose", "a"}, "unknown option --verbose"},
         {{"-x", "a"}, "unknown option -x"},
+        {{"--explain"}, "no PATH given"},
+        {{"--explain", "--card", "c.pdf", "a"},
+            "--explain shows no key, so it draws no card: --card cannot go with it"},
     };
     for (const Case& c : cases) {
         std::string error;
