@@ -1,8 +1,12 @@
 // clavora, the viewer: the application object and the main window around one run.
 #include "app/main_dialog.h"
+#include "app/startup.h"
+#include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QWidget>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -11,21 +15,25 @@ namespace {
 // follows it.
 int RunViewer(int argc, char** argv)
 {
+    // A second start needs no application object: it hands its path over and ends at once.
+    ViewerStartup startup(argc, argv);
+    if (std::optional<int> handedOver = startup.HandOverToRunningInstance())
+        return *handedOver;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName("clavora");
     QApplication::setApplicationDisplayName("ZN Clavora");
+    startup.PrepareFirstInstance();
 
-    // Everything after the program name is one key file path, without surrounding quotes.
-    std::string path;
-    for (int i = 1; i < argc; ++i)
-        path += (i > 1 ? " " : "") + std::string(argv[i]);
-    while (!path.empty() && path.front() == '"')
-        path.erase(0, 1);
-    while (!path.empty() && path.back() == '"')
-        path.pop_back();
-
-    CMainDialog window(path);
+    CMainDialog window(startup.CommandLinePath());
+    startup.ServeHandOvers([&window](const std::string& path) {
+        if (QWidget* widget = window.Widget())
+            BringToFront(*widget);
+        if (!path.empty())
+            window.OpenKeyFile(path);
+    });
     window.DoModal();
+    startup.Finish();
     return 0;
 }
 
