@@ -1,5 +1,7 @@
-// Check-word CRC against zlib's crc32 over the same 1 MiB buffer. The counters report bytes per
-// second; the ratio of the two rates is the figure that matters (ours should be at least 1).
+// Check-word CRC against zlib's crc32 over the same 1 MiB buffer: the update this processor runs
+// (carry-less multiplication where there is one; target at least 2.5 times zlib) and the portable
+// one (target at least zlib's rate). The counters report bytes per second; the ratios to zlib are
+// the figures that matter. Run with CLAVORA_CRC32=portable, the first one is the portable one too.
 #include "datatree/crc32.h"
 
 #include <benchmark/benchmark.h>
@@ -30,12 +32,21 @@ void BM_Crc32Update(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
 
+void BM_Crc32UpdatePortable(benchmark::State& state)
+{
+    const auto& data = Buffer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Crc32UpdatePortable(CRC32_PRESET, data.data(), data.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+}
+
 void BM_ZlibCrc32(benchmark::State& state)
 {
     const auto& data = Buffer();
     // Same result, so the two loops do the same work.
-    if (crc32(0L, data.data(), uInt(data.size())) !=
-        ~Crc32Update(CRC32_PRESET, data.data(), data.size()))
+    const uint32_t expected = ~uint32_t(crc32(0L, data.data(), uInt(data.size())));
+    if (Crc32Update(CRC32_PRESET, data.data(), data.size()) != expected ||
+        Crc32UpdatePortable(CRC32_PRESET, data.data(), data.size()) != expected)
         state.SkipWithError("results differ");
     for (auto _ : state)
         benchmark::DoNotOptimize(crc32(0L, data.data(), uInt(data.size())));
@@ -43,6 +54,7 @@ void BM_ZlibCrc32(benchmark::State& state)
 }
 
 BENCHMARK(BM_Crc32Update);
+BENCHMARK(BM_Crc32UpdatePortable);
 BENCHMARK(BM_ZlibCrc32);
 
 }  // namespace

@@ -14,3 +14,6 @@ constexpr uint32_t CRC32_PRESET = 0xFFFFFFFFu;
 // ~Crc32Update(CRC32_PRESET, data, len). Calls chain: updating over a then b equals one update
 // over a followed by b.
 uint32_t Crc32Update(uint32_t crc, const void* data, size_t len);
+// The same update without carry-less multiplication, whatever the processor: what Crc32Update
+// runs where that is missing, or when CLAVORA_CRC32=portable is set. For tests and benchmarks.
+uint32_t Crc32UpdatePortable(uint32_t crc, const void* data, size_t len);
