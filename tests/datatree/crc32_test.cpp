@@ -50,8 +50,8 @@ TEST(Crc32, MatchesZlibOnLongBuffers)
     for (auto& b : data)
         b = static_cast<unsigned char>(random());
     for (const auto& u : kUpdates)
-        for (size_t len :
-            {size_t(64), size_t(65), size_t(127), size_t(4096 + 48), data.size() - 3, data.size()})
+        for (size_t len : {size_t(64), size_t(65), size_t(127), size_t(1024), size_t(1024 + 255),
+                 size_t(4096 + 48), size_t(4096 + 257), data.size() - 3, data.size()})
             EXPECT_EQ(~u.update(CRC32_PRESET, data.data(), len), ZlibCrc(data.data(), len))
                 << u.name << ", length " << len;
 }
