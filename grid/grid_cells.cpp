@@ -70,6 +70,7 @@ bool CGridCtrl::SetCellText(int row, int column, std::string_view text)
     if (!cell)
         return false;
     cell->text.assign(text);
+    AnnounceCellTextChanged(*this, row, column);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // CGridCtrl: the grid window — a table of text cells with fixed (header) rows and columns,
 // per-cell colours, fonts, formats and state bits, a selection of cells and one focus cell.
-// This header owns the grid's data: its settings, cells, row heights and column widths,
-// selection and focus, fonts and measuring, and sorting. The data lives independently of the
+// This header owns the grid's data (settings, cells, row heights and column widths, selection
+// and focus, fonts and measuring, sorting) and its life on screen: geometry, painting,
+// scrolling and what it tells assistive technology. The data lives independently of the
 // window; every drawing and scroll-range step is skipped while there is no window or while
 // drawing is disabled.
 #pragma once
@@ -10,6 +11,8 @@
 #include "grid/grid_cell.h"
 #include "grid/grid_image_list.h"
 #include "grid/grid_notify.h"
+#include "grid/size_list.h"
+#include "platform/accessible_table.h"
 #include "platform/device_context.h"
 #include "platform/log_font.h"
 #include "platform/win_types.h"
@@ -28,7 +31,9 @@ constexpr char GRID_WINDOW_CLASS[] = "ZGridCtrl";
 // program that creates grids from a dialog template before constructing any calls it first.
 void RegisterGridWindowClass();
 
-class CGridCtrl : public Window {
+class DataExchange;
+
+class CGridCtrl : public Window, public AccessibleTable {
 public:
     CGridCtrl(int rows = 0, int columns = 0, int fixedRows = 0, int fixedColumns = 0);
     ~CGridCtrl() override;
@@ -76,6 +81,9 @@ public:
     void SetColumnResizingAllowed(bool on) { columnResizingAllowed_ = on; }
     const GridImageList* ImageList() const { return imageList_; }
     void SetImageList(const GridImageList* images) { imageList_ = images; }  // not owned
+    // Rows scrolled per wheel notch, -1 for a page per notch; the desktop's setting at first.
+    int WheelLines() const { return wheelScrollLines_; }
+    void SetWheelLines(int lines) { wheelScrollLines_ = lines; }
 
     // State the other operations maintain.
     int RowTotal() const { return int(rows_.size()); }
@@ -87,7 +95,6 @@ public:
     int DefaultRowHeight() const { return defaultRowHeight_; }
     int DefaultColumnWidth() const { return defaultColumnWidth_; }
     const LogFont& DefaultFont() const { return defaultFont_; }
-    int WheelLines() const { return wheelScrollLines_; }
     int VerticalScrollMax() const { return vScrollMax_; }
     int HorizontalScrollMax() const { return hScrollMax_; }
     CellRef FocusedCell() const { return focus_; }
@@ -149,15 +156,64 @@ public:
     bool SortByColumn(int column, bool ascending);
     bool SortRowRange(int column, bool ascending, int low, int high);  // high -1: the last row
 
-    // Set-font and get-font messages.
+    // Geometry in client pixels; the scroll positions are pixel offsets of the scrollable area.
+    // Cell rectangles are inclusive: right and bottom name the cell's last pixel column and row.
+    // The left-most and top-most scrollable cell on screen.
+    CellRef TopLeftScrollableCell() const;
+    // The scrollable rows and columns on screen; `covered` receives (0, 0, right, bottom) of
+    // the area the fixed and scrollable cells cover (right and bottom just outside it).
+    CellSpan VisibleScrollableSpan(Rect* covered = nullptr) const;
+    // False for an invalid cell and a scrollable one scrolled out above or to the left.
+    bool CellOrigin(int row, int column, Point& origin) const;
+    bool CellBounds(int row, int column, Rect& bounds) const;
+    // The bounds right of the cell's image.
+    bool CellTextBounds(int row, int column, Rect& bounds) const;
+    // The cell under a point, -1 for a coordinate outside every cell (and, unless fixed cells
+    // are allowed, inside the fixed rows or columns).
+    CellRef CellAtPoint(Point point, bool allowFixed = true) const;
+    // Whether any part of the cell is on screen.
+    bool IsCellShown(int row, int column) const;
+    // Scrolls by lines until the cell is on screen, as the keyboard does.
+    void ScrollIntoView(int row, int column);
+    // Scroll pages and maxima from the client size and the total size.
+    void UpdateScrollBars();
+    // Draws one cell now on `dc`, or, without one, marks its bounds for repainting.
+    void RepaintCell(int row, int column, DeviceContext* dc = nullptr);
+
+    // Messages.
     void OnSetFont(const LogFont& font, bool redraw) override;
     const LogFont* OnGetFont() const override;
+    void OnPaint(DeviceContext& dc) override;
+    void OnSize(int width, int height) override;
+    bool OnMouseWheel(unsigned keyFlags, int delta, Point point) override;
+    void OnVScroll(int code, int trackPos) override;
+    void OnHScroll(int code, int trackPos) override;
+    void OnSysColorChange() override;
+
+    // What assistive technology reads: every cell, the fixed rows and columns as headers.
+    int AccessibleRowCount() const override { return RowTotal(); }
+    int AccessibleColumnCount() const override { return ColumnTotal(); }
+    int AccessibleHeaderRowCount() const override { return FrozenRows(); }
+    int AccessibleHeaderColumnCount() const override { return FrozenColumns(); }
+    std::string AccessibleCellText(int row, int column) const override;
+    bool AccessibleFocusCell(int& row, int& column) const override;
+    bool AccessibleCellSelected(int row, int column) const override;
+    std::vector<AccessibleCell> AccessibleSelectedCells() const override;
+    Rect AccessibleCellRect(int row, int column) const override;
+    bool AccessibleCellAt(Point point, int& row, int& column) const override;
 
     // Overridable operations. The cut, copy and paste operations with their command handlers
     // and the fixed-cell click handlers come between CellText and MeasureCell; the in-place
     // editor and painting operations between MeasureCell and CreateCellObject.
     virtual std::string CellText(int row, int column) const;  // "" for an invalid cell
     virtual Size MeasureCell(int row, int column, DeviceContext& dc);
+    // Draw the whole grid on any context (window, memory image, printer): background, fixed
+    // cells, scrollable cells and grid lines, each only where it meets the clip box.
+    virtual void PaintGrid(DeviceContext& dc);
+    // One cell in its inclusive rectangle; false while drawing is disabled or for an invalid
+    // cell. The background is always filled, whatever `erase` says.
+    virtual bool PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect, bool erase);
+    virtual bool PaintCell(DeviceContext& dc, int row, int column, Rect rect, bool erase);
     // Makes the cell for a new (row, column) position; it takes the format of the cell directly
     // above when there is one.
     virtual std::unique_ptr<GridCell> CreateCellObject(int row, int column);
@@ -170,23 +226,33 @@ protected:
     const GridCell* Cell(int row, int column) const;
     const LogFont* InternFont(const LogFont& font) { return fonts_.Intern(font); }
     void NotifyParent(int row, int column, int32_t code);
-    void UpdateScrollBars();
+    // Fills what the cells do not cover: the fixed backgrounds, the scrollable background and
+    // the empty area right of and below the cells.
+    void PaintBackground(DeviceContext& dc);
 
 private:
     using Row = std::vector<std::unique_ptr<GridCell>>;
 
     bool CanDraw() const { return drawingEnabled_ && Exists(); }
     void InvalidateGrid();
-    void RepaintCell(int row, int column);
     void RepaintFixedCellsOfColumn(int column);
     void RepaintFixedCellsOfRow(int row);
     std::unique_ptr<DeviceContext> AcquireDC() const;
+    // Whether the cell's image index is one the image list knows, and that image's size.
+    bool HasImage(const GridCell& cell) const;
     Size ImageSize(const GridCell& cell) const;
     void FitRowWith(int row, DeviceContext& dc);
     void DropRowsFrom(int count);
     void DropColumnsFrom(int count);
     void DisposeRow(int row);
     void SortRows(int column, bool ascending, int low, int high);
+    // One scroll bar's request; vertical moves rows, horizontal columns.
+    void Scroll(int bar, int code, int trackPos);
+    // Draws the cell's image at the rectangle's top-left corner, when it has one the image
+    // list knows, and moves the rectangle's left edge past it.
+    void PaintCellImage(DeviceContext& dc, const GridCell& cell, Rect& rect) const;
+    // The grid line pixels of a scrollable cell, as the whole-grid paint draws them.
+    void PaintCellGridLines(DeviceContext& dc, const Rect& rect) const;
 
     COLORREF textColor_;
     COLORREF textBackColor_;
@@ -214,10 +280,8 @@ private:
     int fixedRowCount_ = 0;
     int columnCount_ = 0;
     int fixedColumnCount_ = 0;
-    std::vector<int> rowHeights_;
-    std::vector<int> columnWidths_;
-    int64_t totalHeight_ = 0;  // running sums, so that sizing a million rows stays linear
-    int64_t totalWidth_ = 0;
+    SizeList rowHeights_;
+    SizeList columnWidths_;
     int margin_ = 0;
     int defaultColumnWidth_ = 30;
     int defaultRowHeight_ = 10;
@@ -237,3 +301,8 @@ private:
     CellSet selection_;
     CellSet previousSelection_;
 };
+
+// The data exchange step for a grid on a dialog: the grid takes over the dialog's "ZGridCtrl"
+// control with that id, the first time only, and takes its default font description as its
+// window font. False when there is no such control.
+bool BindToDialogItem(DataExchange& exchange, int controlId, CGridCtrl& grid);

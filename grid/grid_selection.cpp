@@ -30,6 +30,7 @@ CellRef CGridCtrl::SetFocusedCell(int row, int column)
         RepaintFixedCellsOfColumn(column);
         RepaintFixedCellsOfRow(row);
         NotifyParent(row, column, GN_FOCUSCHANGED);
+        AnnounceFocusedCell(*this, row, column);
     }
     return previous;
 }
@@ -52,17 +53,18 @@ void CGridCtrl::SelectSpan(const CellSpan& span)
             RepaintCell(cell.row, cell.column);
         }
     }
-    if (!IsValid(span))
-        return;
-    for (int row = span.minRow; row <= span.maxRow; ++row) {
-        for (int column = span.minColumn; column <= span.maxColumn; ++column) {
-            uint32_t state = CellState(row, column);
-            if (state & GCS_SELECTED)
-                continue;
-            SetCellState(row, column, state | GCS_SELECTED);
-            RepaintCell(row, column);
+    if (IsValid(span)) {
+        for (int row = span.minRow; row <= span.maxRow; ++row) {
+            for (int column = span.minColumn; column <= span.maxColumn; ++column) {
+                uint32_t state = CellState(row, column);
+                if (state & GCS_SELECTED)
+                    continue;
+                SetCellState(row, column, state | GCS_SELECTED);
+                RepaintCell(row, column);
+            }
         }
     }
+    AnnounceSelectionChanged(*this);
 }
 
 void CGridCtrl::ClearSelection()

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
 
 namespace {
 
@@ -25,8 +24,7 @@ bool CGridCtrl::SetRowHeight(int row, int height)
 {
     if (row < 0 || row >= RowTotal() || height < 0)
         return false;
-    totalHeight_ += int64_t(height) - rowHeights_[row];
-    rowHeights_[row] = height;
+    rowHeights_.Set(row, height);
     UpdateScrollBars();
     return true;
 }
@@ -35,27 +33,21 @@ bool CGridCtrl::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= columnCount_ || width < 0)
         return false;
-    totalWidth_ += int64_t(width) - columnWidths_[column];
-    columnWidths_[column] = width;
+    columnWidths_.Set(column, width);
     UpdateScrollBars();
     return true;
 }
 
-int CGridCtrl::FrozenRowsHeight() const
-{
-    return ClampToInt(
-        std::accumulate(rowHeights_.begin(), rowHeights_.begin() + fixedRowCount_, int64_t(0)));
-}
+int CGridCtrl::FrozenRowsHeight() const { return ClampToInt(rowHeights_.Offset(fixedRowCount_)); }
 
 int CGridCtrl::FrozenColumnsWidth() const
 {
-    return ClampToInt(std::accumulate(
-        columnWidths_.begin(), columnWidths_.begin() + fixedColumnCount_, int64_t(0)));
+    return ClampToInt(columnWidths_.Offset(fixedColumnCount_));
 }
 
-int CGridCtrl::TotalHeight() const { return ClampToInt(totalHeight_); }
+int CGridCtrl::TotalHeight() const { return ClampToInt(rowHeights_.Total()); }
 
-int CGridCtrl::TotalWidth() const { return ClampToInt(totalWidth_); }
+int CGridCtrl::TotalWidth() const { return ClampToInt(columnWidths_.Total()); }
 
 bool CGridCtrl::FitColumn(int column)
 {
@@ -99,9 +91,14 @@ bool CGridCtrl::FitAllRows()
     return true;
 }
 
+bool CGridCtrl::HasImage(const GridCell& cell) const
+{
+    return imageList_ && cell.image >= 0 && cell.image < imageList_->ImageCount();
+}
+
 Size CGridCtrl::ImageSize(const GridCell& cell) const
 {
-    if (!imageList_ || cell.image < 0 || cell.image >= imageList_->ImageCount())
+    if (!HasImage(cell))
         return Size{};
     Rect bounds = imageList_->ImageRect(cell.image);
     return Size{bounds.right - bounds.left + 1, bounds.bottom - bounds.top + 1};

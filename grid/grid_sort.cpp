@@ -47,7 +47,7 @@ void CGridCtrl::SortRows(int column, bool ascending, int low, int high)
             if (i <= j) {
                 if (CellText(i, column) != CellText(j, column)) {
                     std::swap(rows_[i], rows_[j]);
-                    std::swap(rowHeights_[i], rowHeights_[j]);
+                    rowHeights_.Swap(i, j);
                 }
                 ++i;
                 --j;

@@ -32,9 +32,8 @@ void CGridCtrl::DropRowsFrom(int count)
     while (RowTotal() > count) {
         DisposeRow(RowTotal() - 1);
         rows_.pop_back();
-        totalHeight_ -= rowHeights_.back();
-        rowHeights_.pop_back();
     }
+    rowHeights_.Truncate(count);
 }
 
 // Removes columns count … last from every row; rows that were never widened lose nothing.
@@ -47,10 +46,7 @@ void CGridCtrl::DropColumnsFrom(int count)
             cells.pop_back();
         }
     }
-    while (int(columnWidths_.size()) > count) {
-        totalWidth_ -= columnWidths_.back();
-        columnWidths_.pop_back();
-    }
+    columnWidths_.Truncate(count);
     columnCount_ = count;
 }
 
@@ -70,11 +66,10 @@ bool CGridCtrl::SetRowTotal(int count)
     } else {
         try {
             rows_.reserve(size_t(count));
-            rowHeights_.reserve(size_t(count));
+            rowHeights_.Reserve(size_t(count));
             for (int row = oldCount; row < count; ++row) {
                 rows_.emplace_back();
-                rowHeights_.push_back(defaultRowHeight_);
-                totalHeight_ += defaultRowHeight_;
+                rowHeights_.Append(defaultRowHeight_);
                 Row& cells = rows_.back();
                 cells.reserve(size_t(columnCount_));
                 for (int column = 0; column < columnCount_; ++column)
@@ -105,11 +100,9 @@ bool CGridCtrl::SetColumnTotal(int count)
         DropColumnsFrom(count);
     } else {
         try {
-            columnWidths_.reserve(size_t(count));
-            for (int column = oldCount; column < count; ++column) {
-                columnWidths_.push_back(defaultColumnWidth_);
-                totalWidth_ += defaultColumnWidth_;
-            }
+            columnWidths_.Reserve(size_t(count));
+            for (int column = oldCount; column < count; ++column)
+                columnWidths_.Append(defaultColumnWidth_);
             columnCount_ = count;
             // Top down, so that each new cell finds the new cell above it already made.
             for (int row = 0; row < RowTotal(); ++row) {
@@ -163,7 +156,7 @@ int CGridCtrl::AddRow(std::string_view heading, int before)
         return -1;
     int row = before < 0 ? RowTotal() : before;
     rows_.insert(rows_.begin() + row, Row{});
-    rowHeights_.insert(rowHeights_.begin() + row, 0);
+    rowHeights_.Insert(row, 0);
     try {
         Row& cells = rows_[row];
         cells.reserve(size_t(columnCount_));
@@ -172,12 +165,11 @@ int CGridCtrl::AddRow(std::string_view heading, int before)
     } catch (const std::bad_alloc&) {
         DisposeRow(row);
         rows_.erase(rows_.begin() + row);
-        rowHeights_.erase(rowHeights_.begin() + row);
+        rowHeights_.Erase(row);
         return -1;
     }
     rows_[row][0]->text.assign(heading);
-    rowHeights_[row] = MeasureText(heading, true).cy;
-    totalHeight_ += rowHeights_[row];
+    rowHeights_.Set(row, MeasureText(heading, true).cy);
     if (focus_.row != -1 && row <= focus_.row)
         ++focus_.row;
     UpdateScrollBars();
@@ -187,10 +179,8 @@ int CGridCtrl::AddRow(std::string_view heading, int before)
 void CGridCtrl::RemoveAllCells()
 {
     ClearSelection();
-    columnWidths_.clear();
-    rowHeights_.clear();
-    totalHeight_ = 0;
-    totalWidth_ = 0;
+    columnWidths_.Clear();
+    rowHeights_.Clear();
     for (int row = 0; row < RowTotal(); ++row)
         DisposeRow(row);
     rows_.clear();

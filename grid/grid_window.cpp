@@ -1,7 +1,9 @@
-// The grid's side of its window: notifications to the parent, scroll ranges, invalidation and
-// the device context used for measuring. Each step does nothing while there is no window or
-// while drawing is disabled.
+// The grid's side of its window: binding to a dialog's control, notifications to the parent,
+// scroll ranges, invalidation and the device context used for measuring. Each step does nothing
+// while there is no window or while drawing is disabled.
 #include "grid/grid_ctrl.h"
+
+#include "platform/dialog.h"
 
 #include <algorithm>
 
@@ -41,12 +43,23 @@ void CGridCtrl::InvalidateGrid()
         Invalidate();
 }
 
-// The model does not know where a cell lands on screen; a changed cell is brought up to date
-// by repainting the client area, which the paint code limits to what it must draw.
-void CGridCtrl::RepaintCell(int row, int column)
+void CGridCtrl::RepaintCell(int row, int column, DeviceContext* dc)
 {
-    if (CanDraw() && IsValid(row, column))
-        Invalidate();
+    Rect bounds;
+    if (!drawingEnabled_ || !IsCellShown(row, column) || !CellBounds(row, column, bounds))
+        return;
+    if (!dc) {
+        // A window here is drawn from its paint message only: the cell's pixels are marked for
+        // it, and the marks of one round of changes are painted together.
+        InvalidateRect(Rect{bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1});
+        return;
+    }
+    if (row < fixedRowCount_ || column < fixedColumnCount_) {
+        PaintFixedCell(*dc, row, column, bounds, true);
+    } else {
+        PaintCell(*dc, row, column, bounds, true);
+        PaintCellGridLines(*dc, bounds);
+    }
 }
 
 void CGridCtrl::RepaintFixedCellsOfColumn(int column)
@@ -66,4 +79,16 @@ void CGridCtrl::RepaintFixedCellsOfRow(int row)
 std::unique_ptr<DeviceContext> CGridCtrl::AcquireDC() const
 {
     return DeviceContext::ForMeasuring();
+}
+
+bool BindToDialogItem(DataExchange& exchange, int controlId, CGridCtrl& grid)
+{
+    if (grid.Exists())
+        return true;
+    DDX_Control(exchange, controlId, grid);
+    if (!grid.Exists())
+        return false;
+    const LogFont font = grid.DefaultFont();
+    grid.SetFont(font, false);
+    return true;
 }

@@ -1,6 +1,7 @@
 // WindowWidget: Qt events in, Window messages out.
 #include "platform/window_widget.h"
 
+#include "platform/accessible_table.h"
 #include "platform/device_context.h"
 
 #include <QGuiApplication>
@@ -120,6 +121,7 @@ int ScrollCodeOf(int action)
 WindowWidget::WindowWidget(Window& window, QWidget* parent)
     : QAbstractScrollArea(parent), window_(&window)
 {
+    InstallAccessibleTables();
     setFrameShape(QFrame::NoFrame);
     // A click focuses the window only when its handler takes the focus, as on the desktop.
     setFocusPolicy(Qt::TabFocus);

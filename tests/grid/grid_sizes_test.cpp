@@ -63,6 +63,7 @@ class SquareImages : public GridImageList {
 public:
     int ImageCount() const override { return 2; }
     Rect ImageRect(int) const override { return Rect{0, 0, 39, 59}; }
+    void Draw(DeviceContext&, int, Point) const override { }
 };
 
 TEST(GridSizes, MeasureCellAddsAKnownImage)
