@@ -10,9 +10,11 @@
 #include "grid/font_pool.h"
 #include "grid/grid_cell.h"
 #include "grid/grid_image_list.h"
+#include "grid/grid_input_state.h"
 #include "grid/grid_notify.h"
 #include "grid/size_list.h"
 #include "platform/accessible_table.h"
+#include "platform/clipboard.h"
 #include "platform/device_context.h"
 #include "platform/log_font.h"
 #include "platform/win_types.h"
@@ -189,6 +191,49 @@ public:
     void OnVScroll(int code, int trackPos) override;
     void OnHScroll(int code, int trackPos) override;
     void OnSysColorChange() override;
+    void OnAttached() override;
+    void OnLButtonDown(unsigned keyFlags, Point point) override;
+    void OnLButtonUp(unsigned keyFlags, Point point) override;
+    void OnLButtonDblClk(unsigned keyFlags, Point point) override;
+    void OnMouseMove(unsigned keyFlags, Point point) override;
+    bool OnSetCursor() override;
+    void OnCaptureChanged(Window* newCapture) override;
+    void OnTimer(uintptr_t timerId) override;
+    void OnKeyDown(unsigned virtualKey) override;
+    void OnChar(unsigned character) override;
+    unsigned OnGetDlgCode() override;
+    // The in-place editor's GN_EDITENDED.
+    intptr_t OnNotify(int controlId, NotifyHeader& header) override;
+
+    // Mouse and keyboard state: the mouse mode (GridMouseMode) and the anchor that Shift
+    // extends the selection from.
+    int MouseMode() const { return input_.mouseMode; }
+    CellRef SelectionAnchor() const { return input_.anchor; }
+    CellRef DropTargetCell() const { return input_.dropTarget; }
+    unsigned AutoScrollPeriod() const { return input_.autoScrollPeriod; }
+    void SetAutoScrollPeriod(unsigned milliseconds) { input_.autoScrollPeriod = milliseconds; }
+    // Selects from the anchor to the cell as the mouse mode says (everything, whole columns,
+    // whole rows or a rectangle).
+    void SelectByMode(const CellRef& cell);
+    // The title tip and the open in-place editor, null when there is none.
+    CCellTextTip* TitleTip() const { return input_.titleTip.get(); }
+    CCellEditor* CellEditor() const { return input_.editor.get(); }
+
+    // The edit commands (ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL) and
+    // whether each can run now; running one does not ask.
+    bool RunEditCommand(int commandId);
+    bool IsEditCommandEnabled(int commandId) const;
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CanSelectAll() const;
+
+    // The steps of a drag over the grid's window, in client coordinates, answering DROPEFFECT_
+    // values; its drop target hands them on while drag and drop is allowed.
+    int OnDragEnter(const DataOffer& data, unsigned keyFlags, Point point);
+    int OnDragOver(const DataOffer& data, unsigned keyFlags, Point point);
+    void OnDragLeave();
+    bool OnDrop(const DataOffer& data, int effect, Point point);
 
     // What assistive technology reads: every cell, the fixed rows and columns as headers.
     int AccessibleRowCount() const override { return RowTotal(); }
@@ -206,7 +251,30 @@ public:
     // and the fixed-cell click handlers come between CellText and MeasureCell; the in-place
     // editor and painting operations between MeasureCell and CreateCellObject.
     virtual std::string CellText(int row, int column) const;  // "" for an invalid cell
+    // Empties every selected cell that can be edited, marking it modified (with editing allowed).
+    virtual void CutSelection();
+    // The selected span as text, cells separated by tabs and rows by CR LF; a selected empty
+    // cell is a single space, a cell of the span that is not selected is nothing. None when
+    // nothing is selected.
+    virtual std::optional<std::string> CopySelectionData();
+    // Pastes text at the cell: lines go to successive rows, fields (separated by tabs, commas
+    // or newlines) to successive columns, skipping read-only cells and dropping what falls
+    // outside the grid. False when the cell cannot be edited or the data has no text.
+    virtual bool PasteTextAt(const CellRef& cell, const DataOffer& data);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditPaste();
+    virtual void OnEditSelectAll();
+    virtual void FixedColumnClicked(const CellRef& cell);
+    virtual void FixedRowClicked(const CellRef& cell);
     virtual Size MeasureCell(int row, int column, DeviceContext& dc);
+    // Stores an edited text; the cell is marked modified only when the text changed.
+    virtual bool FinishCellEdit(int row, int column, std::string_view text);
+    // Opens the in-place editor on an editable cell that is on screen; `firstKey` is the key or
+    // character that started it (VK_LBUTTON for the mouse).
+    virtual void BeginCellEdit(int row, int column, unsigned firstKey);
+    virtual void CreateCellEditor(const Rect& rect, unsigned style, int id, int row, int column,
+        std::string_view text, unsigned firstKey);
     // Draw the whole grid on any context (window, memory image, printer): background, fixed
     // cells, scrollable cells and grid lines, each only where it meets the clip box.
     virtual void PaintGrid(DeviceContext& dc);
@@ -253,6 +321,27 @@ private:
     void PaintCellImage(DeviceContext& dc, const GridCell& cell, Rect& rect) const;
     // The grid line pixels of a scrollable cell, as the whole-grid paint draws them.
     void PaintCellGridLines(DeviceContext& dc, const Rect& rect) const;
+    // Input (grid_mouse.cpp, grid_resize.cpp, grid_editing.cpp, grid_drag_drop.cpp).
+    void CreateInputWindows();
+    void HideTitleTip();
+    void OfferTitleTip(Point point);
+    void StopMouseTracking();
+    void PostCommandToOwner();
+    int BorderSide(int coordinate, int first, int last, int index) const;
+    bool OverColumnBorder(Point point, int* sizedColumn) const;
+    bool OverRowBorder(Point point, int* sizedRow) const;
+    void HoverAt(Point point);
+    void StartBorderDrag(Point point);
+    Point ClampToSizedArea(Point point) const;
+    void ShowTrackingLine(Point at);
+    void TrackBorder(Point point);
+    void FinishBorderDrag(Point point);
+    void FitBorderAt(Point point);
+    void RetireEditor(Window* editor);
+    // A change of a cell's text by the user, between GN_EDITSTARTING and GN_EDITENDED.
+    void EditCellText(int row, int column, std::string_view text);
+    void StartSelectionDrag();
+    void SetDropTarget(const CellRef& cell);
 
     COLORREF textColor_;
     COLORREF textBackColor_;
@@ -300,6 +389,7 @@ private:
     int wheelScrollLines_;
     CellSet selection_;
     CellSet previousSelection_;
+    GridInputState input_;
 };
 
 // The data exchange step for a grid on a dialog: the grid takes over the dialog's "ZGridCtrl"

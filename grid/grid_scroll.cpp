@@ -21,6 +21,7 @@ void CGridCtrl::OnHScroll(int code, int trackPos) { Scroll(SB_HORZ, code, trackP
 
 void CGridCtrl::Scroll(int bar, int code, int trackPos)
 {
+    HideTitleTip();
     if (!HasFocus())
         SetFocus();
     const bool vertical = bar == SB_VERT;

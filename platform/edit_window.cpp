@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 unsigned NavigationKeyOf(int key)
@@ -156,7 +158,7 @@ void EditWindow::SetSel(int start, int end)
     if (!edit)
         return;
     const int length = int(edit->text().size());
-    const int first = std::clamp(start, 0, length);
+    const int first = start < 0 ? length : std::clamp(start, 0, length);
     const int last = end < 0 ? length : std::clamp(end, 0, length);
     if (first == last)
         edit->setCursorPosition(first);
@@ -167,7 +169,8 @@ void EditWindow::SetSel(int start, int end)
 void EditWindow::SendChar(unsigned character)
 {
     LineEdit* edit = EditOf(*this);
-    if (!edit)
+    // Control characters other than Backspace insert nothing into an edit.
+    if (!edit || (character < 0x20 && character != VK_BACK) || character == 0x7F)
         return;
     if (character == VK_BACK) {
         edit->backspace();

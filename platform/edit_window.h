@@ -31,11 +31,12 @@ public:
 
     std::string Text() const;
     void SetText(std::string_view text);
-    // Selects characters start … end - 1; end -1 is the end of the text. start == end puts the
-    // caret there.
+    // Selects characters start … end - 1; -1 stands for the end of the text. start == end puts
+    // the caret there.
     void SetSel(int start, int end);
     // A typed character as the character message delivers it: Backspace deletes before the
-    // caret (or the selection), any other character replaces the selection.
+    // caret (or the selection), any other printable character replaces the selection, and other
+    // control characters do nothing.
     void SendChar(unsigned character);
     // The rectangle in the parent's client coordinates.
     Rect WindowRect() const;

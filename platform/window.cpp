@@ -76,6 +76,8 @@ void Window::AttachWidget(QWidget* widget)
     native_->widget = widget;
     MarkWidget(widget, this);
     MarkWidget(ClientOf(widget), this);
+    if (widget)
+        OnAttached();
 }
 
 void Window::DetachWidget()
@@ -330,3 +332,5 @@ const LogFont* Window::OnGetFont() const { return nullptr; }
 void Window::OnSysColorChange() { }
 void Window::OnSetFocus() { }
 void Window::OnKillFocus() { }
+void Window::OnCommand(int, int, Window*) { }
+void Window::OnAttached() { }

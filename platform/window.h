@@ -140,6 +140,11 @@ public:
     virtual void OnSysColorChange();
     virtual void OnSetFocus();
     virtual void OnKillFocus();
+    // A command (WM_COMMAND) from a control: its id, notification code and window.
+    virtual void OnCommand(int id, int code, Window* control);
+    // The object has just been given its native window, made for it or taken over
+    // (WM_CREATE, or the subclassing of an existing window).
+    virtual void OnAttached();
 
 private:
     struct Native;
