@@ -1,0 +1,63 @@
+// The real main window on the offscreen platform, in a private world (ShellTest): the sample
+// keys, the sample card template put where the viewer looks for it (or not), and a way to answer
+// the modal boxes a command opens while the command runs.
+#pragma once
+
+#include "app/main_dialog.h"
+#include "shell_fixture.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class MainWindowTest : public ShellTest {
+protected:
+    static std::string Sample(const std::string& name)
+    {
+        const char* source = std::getenv("CLAVORA_SOURCE_DIR");
+        return std::string(source ? source : ".") + "/samples/" + name;
+    }
+
+    // The sample template in the user's configuration folder, the second place it is looked for.
+    void InstallCardTemplate()
+    {
+        std::filesystem::create_directories(Path("config/clavora"));
+        std::filesystem::copy_file(Sample("Clavora.cdl"), Path("config/clavora/Clavora.cdl"),
+            std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::unique_ptr<CMainDialog> OpenWindow(const std::string& commandLinePath = {})
+    {
+        auto window = std::make_unique<CMainDialog>(commandLinePath);
+        EXPECT_TRUE(window->Create());
+        QApplication::processEvents();
+        return window;
+    }
+
+    // Runs trigger; the first modal dialog of type Box that opens meanwhile is handed to answer,
+    // which must close it. False when none opened.
+    template <class Box>
+    static bool AnswerModal(
+        const std::function<void()>& trigger, const std::function<void(Box&)>& answer)
+    {
+        bool answered = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+            if (!box || answered)
+                return;
+            answered = true;
+            timer.stop();
+            answer(*box);
+        });
+        timer.start();
+        trigger();
+        return answered;
+    }
+};
