@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -61,6 +62,18 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
             if (url.isLocalFile())
                 paths.push_back(url.toLocalFile().toStdString());
     return paths;
+}
+
+// Windows sizes a child window at once, shown or not, and its client area follows; Qt holds the
+// resize of a hidden widget back until it is shown. Delivering it now makes a control's client
+// rectangle right during the initialisation, before the dialog is shown.
+void ResizeNow(QWidget* item)
+{
+    if (!item->testAttribute(Qt::WA_PendingResizeEvent))
+        return;
+    QResizeEvent resize(item->size(), QSize());
+    QCoreApplication::sendEvent(item, &resize);
+    item->setAttribute(Qt::WA_PendingResizeEvent, false);
 }
 
 }  // namespace
@@ -222,6 +235,7 @@ bool Dialog::CreateWindowAndControls()
         }
         if (!item)
             continue;
+        ResizeNow(item);
         item->setProperty(kControlIdProperty, control.id);
         if (control.id != -1)
             native_->items[control.id] = item;
@@ -423,6 +437,7 @@ void Dialog::MoveItem(int id, const Rect& rect, bool repaint)
     if (!item)
         return;
     item->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    ResizeNow(item);
     if (repaint)
         item->update();
 }
