@@ -88,7 +88,8 @@ std::string DesktopEntryText(std::string_view executable)
 
 std::string MimePackageText()
 {
-    // Weight 60 puts the viewer's globs ahead of the stock types that share the extensions.
+    // Weight 90 puts the viewer's globs ahead of the stock types that share the extensions (a
+    // presentation format claims "*.key" with 80).
     return std::string(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -96,13 +97,13 @@ std::string MimePackageText()
         KEY_FILE_TYPE +
         "\">\n"
         "    <comment>ZN Key File</comment>\n"
-        "    <glob pattern=\"*.key\" weight=\"60\"/>\n"
+        "    <glob pattern=\"*.key\" weight=\"90\"/>\n"
         "  </mime-type>\n"
         "  <mime-type type=\"" +
         PALM_KEY_FILE_TYPE +
         "\">\n"
         "    <comment>ZN Palm Key File</comment>\n"
-        "    <glob pattern=\"*.pdb\" weight=\"60\"/>\n"
+        "    <glob pattern=\"*.pdb\" weight=\"90\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
 }

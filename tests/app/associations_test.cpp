@@ -62,15 +62,28 @@ TEST_F(AssociationsTest, DesktopResolvesKeyFilesToTheViewer)
         EXPECT_EQ(query.readAllStandardOutput().trimmed().toStdString(), DESKTOP_ENTRY_NAME)
             << type;
     }
+    // Real keys: a resolver that also sniffs the contents takes a short text for a text type.
+    const char* source = std::getenv("CLAVORA_SOURCE_DIR");
+    const std::string samples = std::string(source != nullptr ? source : ".") + "/samples/";
+    const std::string keyFile = WriteFile("keys/b.key", ReadFile(samples + "znkf.key"));
+    const std::string palmFile = WriteFile("keys/p.pdb", ReadFile(samples + "palm-328.pdb"));
     const QMimeDatabase database;
-    EXPECT_EQ(database.mimeTypeForFile(QString::fromStdString(WriteFile("keys/b.key")))
-                  .name()
-                  .toStdString(),
+    EXPECT_EQ(database.mimeTypeForFile(QString::fromStdString(keyFile)).name().toStdString(),
         KEY_FILE_TYPE);
-    EXPECT_EQ(database.mimeTypeForFile(QString::fromStdString(WriteFile("keys/p.pdb")))
-                  .name()
-                  .toStdString(),
+    EXPECT_EQ(database.mimeTypeForFile(QString::fromStdString(palmFile)).name().toStdString(),
         PALM_KEY_FILE_TYPE);
+    // GIO, which file managers use, weighs the globs of every package against each other.
+    if (!QStandardPaths::findExecutable("gio").isEmpty()) {
+        for (const auto& [file, type] :
+            {std::pair{keyFile, KEY_FILE_TYPE}, {palmFile, PALM_KEY_FILE_TYPE}}) {
+            QProcess info;
+            info.start(
+                "gio", {"info", "-a", "standard::content-type", QString::fromStdString(file)});
+            ASSERT_TRUE(info.waitForFinished(10000));
+            const std::string said = info.readAllStandardOutput().toStdString();
+            EXPECT_NE(said.find(std::string("content-type: ") + type), std::string::npos) << said;
+        }
+    }
 }
 
 }  // namespace
