@@ -47,6 +47,9 @@ public:
         widget->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(widget.get()));
         grid->SetFocus();
+        // Modifiers are the application's state: let none stay held from an earlier test.
+        for (Qt::Key modifier : {Qt::Key_Control, Qt::Key_Shift})
+            QTest::keyRelease(widget.get(), modifier);
         QApplication::processEvents();
         parent.events.clear();
     }
@@ -77,7 +80,12 @@ public:
     {
         QTest::keyClick(FocusedWidget(), Qt::Key(key), modifiers);
     }
-    void Type(const QString& text) { QTest::keyClicks(FocusedWidget(), text); }
+    // Each character goes to whatever has the focus when it is typed, as a user's would.
+    void Type(const QString& text)
+    {
+        for (QChar character : text)
+            QTest::keyClicks(FocusedWidget(), QString(character));
+    }
     QWidget* FocusedWidget() const
     {
         QWidget* focused = QApplication::focusWidget();
