@@ -131,8 +131,11 @@ std::string InstanceFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat info { };
+    // A socket's path has a short limit; a runtime folder too deep for it is passed over.
     if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &info) == 0 &&
-        S_ISDIR(info.st_mode) && info.st_uid == getuid())
+        S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+        std::strlen(runtime) + std::strlen("/clavora/") + std::strlen(kTitle) <
+            sizeof(sockaddr_un::sun_path))
         return std::string(runtime) + "/clavora";
     return "/tmp/clavora-" + std::to_string(getuid());
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <cstring>
 #include <thread>
 
@@ -87,6 +88,39 @@ TEST_F(SingleInstanceTest, SecondStartWaitsUntilItsPathIsHandled)
     struct stat folder { };
     ASSERT_EQ(stat(InstanceFolder().c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+// The rendezvous lies in the runtime folder when that is the user's and shallow enough for a
+// socket's path; otherwise in the user's own folder under /tmp.
+TEST_F(SingleInstanceTest, RendezvousFolder)
+{
+    const std::string fallback = "/tmp/clavora-" + std::to_string(getuid());
+    const std::string deep = Path(std::string(100, 'd'));
+    std::filesystem::create_directory(deep);
+    const std::string others = Path("others");
+    std::filesystem::create_directory(others);
+    const bool canGiveAway = chown(others.c_str(), getuid() + 1, getgid()) == 0;
+    struct Case {
+        const char* what;
+        std::optional<std::string> runtime;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"runtime folder", Path("run"), Path("run/clavora")},
+        {"too deep for a socket", deep, fallback},
+        {"relative", std::string("run"), fallback},
+        {"missing", Path("none"), fallback},
+        {"unset", std::nullopt, fallback},
+        {"another user's", others, canGiveAway ? fallback : others + "/clavora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.runtime)
+            setenv("XDG_RUNTIME_DIR", c.runtime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(InstanceFolder(), c.folder);
+    }
 }
 
 TEST_F(SingleInstanceTest, SocketOfAKilledInstanceIsReplaced)
