@@ -6,6 +6,7 @@
 #include "grid/grid_ctrl.h"
 
 #include "grid/grid_title_tip.h"
+#include "platform/tracking_line.h"
 
 #include <algorithm>
 
@@ -145,6 +146,16 @@ void CGridCtrl::OnLButtonUp(unsigned, Point point)
 void CGridCtrl::OnLButtonDblClk(unsigned, Point point)
 {
     HideTitleTip();
+    // Qt delivers the second press of a double-click before the double-click itself, and that
+    // press has begun a border drag; on the desktop the double-click replaces it. The drag
+    // ends unfinished and the border is fitted.
+    if (input_.mouseMode == MOUSE_SIZING_COLUMN || input_.mouseMode == MOUSE_SIZING_ROW) {
+        StopMouseTracking();
+        if (input_.trackingLine)
+            input_.trackingLine->Hide();
+        input_.mouseMode = input_.mouseMode == MOUSE_SIZING_COLUMN ? MOUSE_OVER_COLUMN_BORDER
+                                                                   : MOUSE_OVER_ROW_BORDER;
+    }
     if (input_.mouseMode == MOUSE_OVER_COLUMN_BORDER || input_.mouseMode == MOUSE_OVER_ROW_BORDER) {
         FitBorderAt(point);
         return;

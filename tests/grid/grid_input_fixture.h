@@ -72,6 +72,13 @@ public:
         EXPECT_TRUE(grid->CellBounds(row, column, bounds)) << row << "," << column;
         return QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     }
+    // Moves the pointer to a point; Qt drops a move to where the pointer already is, so it
+    // passes a neighbouring point first.
+    void Hover(QPoint point)
+    {
+        QTest::mouseMove(Viewport(), point + QPoint(0, 1));
+        QTest::mouseMove(Viewport(), point);
+    }
     void Click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::mouseClick(Viewport(), Qt::LeftButton, modifiers, Centre(row, column));
