@@ -38,6 +38,9 @@ protected:
     }
 };
 
+// Where the child tells the parent that its window has painted.
+int paintedPipe = -1;
+
 void WaitForFirstPaint(QWidget& window)
 {
     FirstPaint first;
@@ -46,6 +49,9 @@ void WaitForFirstPaint(QWidget& window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
     window.removeEventFilter(&first);
+    const char painted = 1;
+    if (write(paintedPipe, &painted, 1) != 1)
+        std::abort();
 }
 
 int argumentCount = 1;
@@ -95,17 +101,31 @@ void PrivateHome()
     setenv("CLAVORA_FLOPPY", (home + "/floppy").c_str(), 1);
 }
 
+// Times a fresh child from its start to its first painted window; taking the window down again
+// and ending the process are not start-up and run outside the timing.
 void RunInChild(benchmark::State& state, int (*start)())
 {
     PrivateHome();
     for (auto _ : state) {
+        int painted[2];
+        if (pipe(painted) != 0)
+            std::abort();
         const pid_t child = fork();
-        if (child == 0)
+        if (child == 0) {
+            close(painted[0]);
+            paintedPipe = painted[1];
             _exit(start());
+        }
+        close(painted[1]);
+        char signal = 0;
+        const bool shown = read(painted[0], &signal, 1) == 1;
+        state.PauseTiming();
+        close(painted[0]);
         int status = 0;
         waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError("the child did not paint its window");
+        state.ResumeTiming();
     }
 }
 

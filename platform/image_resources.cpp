@@ -2,10 +2,13 @@
 #include "platform/image_resources.h"
 
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRectF>
 #include <QSvgRenderer>
+
+#include <memory>
 
 namespace {
 
@@ -20,6 +23,34 @@ bool Draw(const QString& path, QPainter& painter, const QRectF& target)
     renderer.render(&painter, target);
     return true;
 }
+
+// Draws the icon at the size asked for when it is asked for: a window icon is wanted in a few
+// sizes, often none at all until the desktop shows the window, and drawing every size up front
+// would slow the start.
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(QString path) : path_(std::move(path)), renderer_(path_) { }
+    bool IsValid() const { return renderer_.isValid(); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        renderer_.render(painter, QRectF(rect));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new SvgIconEngine(path_); }
+    QString key() const override { return QStringLiteral("clavora-svg"); }
+
+private:
+    QString path_;
+    QSvgRenderer renderer_;
+};
 
 }  // namespace
 
@@ -43,17 +74,8 @@ bool DrawIconResource(int id, QPainter& painter, const QRectF& target)
 
 QIcon IconResource(int id)
 {
-    QSvgRenderer renderer(IconPath(id));
-    if (!renderer.isValid())
+    auto engine = std::make_unique<SvgIconEngine>(IconPath(id));
+    if (!engine->IsValid())
         return QIcon();
-    QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(0, 0, side, side));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(engine.release());
 }
