@@ -103,6 +103,31 @@ TEST(GridPaint, FocusCellIsFramedAndItsHeadersSunken)
     EXPECT_EQ(PixelAt(picture, 50, 10), SysColor(COLOR_BTNHIGHLIGHT));
 }
 
+// Dark text pixels inside a cell, its borders left out.
+int InkIn(const QImage& picture, const QRect& cell)
+{
+    int ink = 0;
+    for (int y = cell.top() + 2; y <= cell.bottom() - 2; ++y)
+        for (int x = cell.left() + 2; x <= cell.right() - 2; ++x)
+            ink += qGray(picture.pixel(x, y)) < 128;
+    return ink;
+}
+
+TEST(GridPaint, HeadersOfTheFocusRowAndColumnAreSemiBold)
+{
+    ScreenGrid screen = SmallGrid();
+    for (CellRef header : {CellRef{0, 1}, CellRef{0, 2}, CellRef{2, 0}})
+        screen.grid->SetCellText(header.row, header.column, "MMMM");
+    const QImage plain = screen.Render();
+    screen.grid->SetFocusedCell(2, 2);
+    const QImage focused = screen.Render();
+    const QRect column1(50, 0, 50, 20), column2(100, 0, 50, 20), row2(0, 40, 50, 20);
+    ASSERT_GT(InkIn(plain, column2), 20) << "the header text is drawn";
+    EXPECT_GT(InkIn(focused, column2), InkIn(plain, column2) * 11 / 10);
+    EXPECT_GT(InkIn(focused, row2), InkIn(plain, row2) * 11 / 10);
+    EXPECT_EQ(InkIn(focused, column1), InkIn(plain, column1)) << "other headers keep their weight";
+}
+
 TEST(GridPaint, SelectionIsHighlightedUnlessTheCellHasTheFocus)
 {
     ScreenGrid screen = SmallGrid();
