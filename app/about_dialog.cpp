@@ -6,21 +6,6 @@
 
 namespace {
 
-ControlTemplate Control(int id, ControlKind kind, std::string caption, int x, int y, int cx, int cy,
-    uint32_t style = WS_VISIBLE)
-{
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.caption = std::move(caption);
-    control.x = x;
-    control.y = y;
-    control.cx = cx;
-    control.cy = cy;
-    control.style = style;
-    return control;
-}
-
 DialogTemplate AboutTemplate()
 {
     DialogTemplate about;
@@ -32,22 +17,23 @@ DialogTemplate AboutTemplate()
 
     // The banner fills its control, which grows with the dialog font.
     ControlTemplate banner =
-        Control(-1, ControlKind::Bitmap, "", 0, 1, 246, 37, WS_VISIBLE | SS_REALSIZECONTROL);
+        MakeControl(-1, ControlKind::Bitmap, "", 0, 1, 246, 37, SS_REALSIZECONTROL);
     banner.resourceId = IDB_BANNER;
     banner.accessibleName = "ZN Clavora";
     about.controls.push_back(banner);
-    about.controls.push_back(Control(-1, ControlKind::EtchedLine, "", 1, 39, 246, 1));
-    ControlTemplate icon = Control(-1, ControlKind::Icon, "", 11, 49, 21, 20);
+    about.controls.push_back(MakeControl(-1, ControlKind::EtchedLine, "", 1, 39, 246, 1));
+    ControlTemplate icon = MakeControl(-1, ControlKind::Icon, "", 11, 49, 21, 20);
     icon.resourceId = IDR_MAINFRAME;
     icon.accessibleName = "ZN Clavora";
     about.controls.push_back(icon);
-    about.controls.push_back(Control(-1, ControlKind::Static, "ZN Clavora 1.0 版", 40, 46, 197, 8));
-    about.controls.push_back(Control(-1, ControlKind::Static,
+    about.controls.push_back(
+        MakeControl(-1, ControlKind::Static, "ZN Clavora 1.0 版", 40, 46, 197, 8));
+    about.controls.push_back(MakeControl(-1, ControlKind::Static,
         "Tavrix 防病毒产品许可密钥文件查看器：显示密钥的全部字段、产品和限制。", 41, 57, 170, 18));
-    about.controls.push_back(Control(-1, ControlKind::Static,
+    about.controls.push_back(MakeControl(-1, ControlKind::Static,
         "可浏览同一文件夹中的密钥，复制到软盘，并打印带条形码的登记卡。", 8, 77, 227, 19));
-    about.controls.push_back(Control(IDOK, ControlKind::PushButton, "确定", 67, 105, 108, 18,
-        WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON));
+    about.controls.push_back(MakeControl(
+        IDOK, ControlKind::PushButton, "确定", 67, 105, 108, 18, WS_TABSTOP | BS_DEFPUSHBUTTON));
     return about;
 }
 

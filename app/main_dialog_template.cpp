@@ -19,17 +19,9 @@ constexpr Anchors L_T_R_B{true, true, true, true};
 MainControl Control(int id, ControlKind kind, std::string caption, int x, int y, int cx, int cy,
     uint32_t style, Anchors anchors, std::string accessibleName = {})
 {
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.caption = std::move(caption);
-    control.x = x;
-    control.y = y;
-    control.cx = cx;
-    control.cy = cy;
-    control.style = WS_VISIBLE | style;
-    control.accessibleName = std::move(accessibleName);
-    return MainControl{std::move(control), anchors};
+    return MainControl{
+        MakeControl(id, kind, std::move(caption), x, y, cx, cy, style, std::move(accessibleName)),
+        anchors};
 }
 
 std::vector<MainControl> MakeControls()

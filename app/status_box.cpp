@@ -12,15 +12,8 @@ DialogTemplate StatusBoxTemplate()
     box.cx = 409;
     box.cy = 38;
     box.style = WS_POPUP | WS_VISIBLE | DS_MODALFRAME | DS_CENTER;
-    ControlTemplate text;
-    text.id = IDC_STATUS_TEXT;
-    text.kind = ControlKind::Static;
-    text.x = 7;
-    text.y = 7;
-    text.cx = 395;
-    text.cy = 24;
-    text.style = WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE;
-    box.controls.push_back(text);
+    box.controls.push_back(MakeControl(
+        IDC_STATUS_TEXT, ControlKind::Static, "", 7, 7, 395, 24, SS_CENTER | SS_CENTERIMAGE));
     return box;
 }
 

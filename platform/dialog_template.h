@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The commands of the standard buttons, sent by Enter and Esc too.
@@ -80,6 +81,24 @@ struct ControlTemplate {
     // The name assistive technology reads; the caption when empty.
     std::string accessibleName;
 };
+
+// A control as a resource script line writes it: id, kind, caption, place and style; WS_VISIBLE
+// is added, as a resource compiler adds it to every control.
+inline ControlTemplate MakeControl(int id, ControlKind kind, std::string caption, int x, int y,
+    int cx, int cy, uint32_t style = 0, std::string accessibleName = {})
+{
+    ControlTemplate control;
+    control.id = id;
+    control.kind = kind;
+    control.caption = std::move(caption);
+    control.x = x;
+    control.y = y;
+    control.cx = cx;
+    control.cy = cy;
+    control.style = WS_VISIBLE | style;
+    control.accessibleName = std::move(accessibleName);
+    return control;
+}
 
 struct DialogTemplate {
     int id = 0;
