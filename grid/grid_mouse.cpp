@@ -135,6 +135,9 @@ void CGridCtrl::OnLButtonUp(unsigned, Point point)
     }
     input_.mouseMode = MOUSE_NOTHING;
     SetCursorShape(IDC_ARROW);
+    // The cells a Ctrl-click kept are part of the selection now; held on to, they would come
+    // back after every later clearing of the selection.
+    previousSelection_.clear();
     if (IsValid(input_.buttonDownCell))
         PostCommandToOwner();
     // The desktop follows a released capture with a move at the pointer, which finds a border

@@ -25,6 +25,10 @@ TEST(GridMouse, ClickShiftClickAndCtrlClickSelect)
 
     screen.Click(4, 1);
     EXPECT_EQ(screen.SelectedCells(), Cells(4, 1, 4, 1)) << "a plain click starts afresh";
+
+    screen.Click(5, 1, Qt::ControlModifier);
+    screen.grid->ClearSelection();
+    EXPECT_TRUE(screen.SelectedCells().empty()) << "what Ctrl kept does not come back";
 }
 
 TEST(GridMouse, SingleRowSelectionDropsTheEarlierRowsOnCtrlClick)
