@@ -266,7 +266,7 @@ uint32_t Crc32Update(uint32_t crc, const void* data, size_t len)
 {
     const auto* p = static_cast<const unsigned char*>(data);
 #ifdef CRC32_HAVE_CLMUL
-    if (kCanFoldWide && len >= 1024) {
+    if (kCanFoldWide && len >= 512) {
         const size_t folded = len & ~size_t(255);
         crc = UpdateByWideFolding(crc, p, folded);
         p += folded;

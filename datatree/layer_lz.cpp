@@ -4,6 +4,7 @@
 // (the farthest any match can reach) plus a staging area, so its memory is fixed whatever the
 // window in the layer header claims; the window only limits how far matches may reach.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "datatree/layer.h"
@@ -11,11 +12,18 @@
 namespace {
 
 constexpr uint32_t kInputChunk = 16384;
-constexpr uint32_t kTokenMax = 8;  // input bytes one token can take, a control word included
+constexpr uint32_t kTokenMax = 8;        // input bytes one token can take, a control word included
+constexpr uint32_t kMaxLiteralRun = 16;  // literals one control word can announce, rounded up
+// Input the unchecked decoder needs before a token: a whole token, or a run of literals.
+constexpr uint32_t kFastInput = kMaxLiteralRun + kTokenMax;
 constexpr uint32_t kMaxMatch = 256;
 constexpr uint32_t kHistory = LAYER_LZ_MAX_DISTANCE;
 constexpr uint32_t kStage = 32768;
-constexpr uint32_t kDecodeLimit = kHistory + kStage;  // a match may run kMaxMatch past it
+// Decoding stops once the output passes this; the last literals and match may run past it.
+constexpr uint32_t kDecodeLimit = kHistory + kStage;
+// Room past the limit: a run of literals copied 16 bytes at a time, then a match copied in 8-byte
+// chunks, at least 16 bytes.
+constexpr uint32_t kOutputSize = kDecodeLimit + kMaxLiteralRun + kMaxMatch + 16;
 constexpr uint32_t kSlideRoom = 1024;
 constexpr uint32_t kControlMarker = 0x10000;  // above the bits of a fresh control word
 
@@ -45,8 +53,7 @@ LayerInstance* Create(LayerChain* chain)
     state->window = kHistory;
     state->input =
         static_cast<uint8_t*>(Layer_Allocate(chain, kInputChunk + kTokenMax, "LZ input"));
-    state->output =
-        static_cast<uint8_t*>(Layer_Allocate(chain, kDecodeLimit + kMaxMatch, "LZ output"));
+    state->output = static_cast<uint8_t*>(Layer_Allocate(chain, kOutputSize, "LZ output"));
     if (!state->input || !state->output) {
         if (state->input)
             chain->release(state->input);
@@ -98,12 +105,21 @@ int Refill(LzState* state)
     return 1;
 }
 
-// Copies a match one byte after another in effect, so that it may overlap its own output.
+// Copies a match one byte after another in effect, so that it may overlap its own output. From 8
+// bytes back on, chunks as long as the distance (16 or 8 bytes) each read bytes already final;
+// the first goes unconditionally, which covers most matches without a loop (the output buffer
+// has room for the overshoot).
 inline void CopyMatch(uint8_t* to, uint32_t distance, uint32_t count)
 {
     const uint8_t* from = to - distance;
-    if (distance >= 8) {
-        for (uint32_t k = 0; k < count; k += 8)
+    if (distance >= 16) {
+        std::memcpy(to, from, 16);
+        for (uint32_t k = 16; k < count; k += 16)
+            std::memcpy(to + k, from + k, 16);
+    } else if (distance >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + 8, from + 8, 8);
+        for (uint32_t k = 16; k < count; k += 8)
             std::memcpy(to + k, from + k, 8);
     } else if (distance == 1) {
         std::memset(to, *from, count);
@@ -166,38 +182,82 @@ template <bool kChecked> DecodeOutcome DecodeTokens(LzState* state, uint32_t tar
         }                                                                                          \
     } while (0)
 
-    while (o < target && (kChecked || end - i >= kTokenMax)) {
+    while (o < target && (kChecked || end - i >= kFastInput)) {
         tokenStart = i;
         tokenControl = control;
-        uint32_t bit;
-        LZ_TAKE_BIT(bit);
-        if (bit) {
-            LZ_TAKE_BYTE(out[o]);
-            ++o;
-            continue;
+        // The leading control bits: 1 a literal, 0 1 a long match, 0 0 a short one.
+        uint32_t isLong = 0;
+        bool kindKnown = false;
+        if constexpr (!kChecked) {
+            // Bits are taken together where none of them is the control word's last, which is
+            // followed by the next control word before any byte of its token. A run of literal
+            // bits (maybe none) takes its bytes in one copy, and the match that must follow it
+            // its two leading bits: no branch on the token kind.
+            const uint32_t untaken = 31 - std::countl_zero(control);  // the marker's position
+            const uint32_t ones = std::countr_one(control);
+            if (ones > untaken) {
+                // Every bit left is a literal's: their bytes, the next control word, and the
+                // byte of the literal that took the word's last bit.
+                std::memcpy(out + o, in + i, kMaxLiteralRun);
+                o += untaken - 1;
+                i += untaken - 1;
+                control = kControlMarker | in[i] | uint32_t{in[i + 1]} << 8;
+                out[o++] = in[i + 2];
+                i += 3;
+                continue;
+            }
+            const uint32_t run = std::min(ones, untaken - 1);
+            std::memcpy(out + o, in + i, kMaxLiteralRun);
+            o += run;
+            i += run;
+            control >>= run;
+            if (untaken - run > 2 && (control & 1) == 0) {
+                isLong = (control >> 1) & 1;
+                control >>= 2;
+                kindKnown = true;
+            } else if (run != 0) {
+                continue;
+            }
+        }
+        if (!kindKnown) [[unlikely]] {
+            uint32_t bit;
+            LZ_TAKE_BIT(bit);
+            if (bit) {
+                LZ_TAKE_BYTE(out[o]);
+                ++o;
+                continue;
+            }
+            LZ_TAKE_BIT(isLong);
         }
         uint32_t distance;
         uint32_t count;
-        LZ_TAKE_BIT(bit);
-        if (bit) {
+        if (isLong) {
             uint32_t low, high;
             LZ_TAKE_BYTE(low);
             LZ_TAKE_BYTE(high);
             distance = kHistory - ((high >> 3) << 8 | low);
-            count = high & 7;
-            if (count != 0) {
-                count += 2;
+            const uint32_t small = high & 7;
+            uint32_t hasExtra = small == 0;
+            uint32_t extra = 0;  // the byte after hi, the count when small is 0
+            if constexpr (kChecked) {
+                if (hasExtra)
+                    LZ_TAKE_BYTE(extra);
             } else {
-                uint32_t extra;
-                LZ_TAKE_BYTE(extra);
+                // Whether the extra byte follows is as likely as not: read it in any case and
+                // count it only when it belongs to the token, in arithmetic rather than a branch
+                // the processor would mispredict.
+                hasExtra = (small - 1) >> 31;
+                extra = in[i];
+                i += hasExtra;
+            }
+            if (hasExtra & (extra <= 1)) {
                 if (extra == 0) {
                     state->ended = true;
                     break;
                 }
-                if (extra == 1)
-                    continue;
-                count = extra + 1;
+                continue;
             }
+            count = small + 2 + hasExtra * (extra - 1);
         } else {
             uint32_t b1, b2, x;
             LZ_TAKE_BIT(b1);
@@ -241,7 +301,7 @@ int Decode(LzState* state, uint32_t target)
                 state->inputPos += 2;
                 continue;
             }
-        } else if (available >= kTokenMax) {
+        } else if (available >= kFastInput) {
             outcome = DecodeTokens<false>(state, target);
         } else {
             outcome = DecodeTokens<true>(state, target);

@@ -85,7 +85,15 @@ void Descramble(ScrambleState* state, uint8_t* data, uint32_t count)
     for (uint32_t left = count; left > 0;) {
         const uint32_t run = std::min(left, kTableBytes - offset);
         const uint8_t* key = kKeystream.data() + offset;
-        for (uint32_t i = 0; i < run; ++i)
+        uint32_t i = 0;
+        for (; i + 8 <= run; i += 8) {  // eight bytes per XOR: this sweep touches every byte
+            uint64_t word, keyWord;
+            std::memcpy(&word, data + i, 8);
+            std::memcpy(&keyWord, key + i, 8);
+            word ^= keyWord;
+            std::memcpy(data + i, &word, 8);
+        }
+        for (; i < run; ++i)
             data[i] ^= key[i];
         data += run;
         left -= run;

@@ -179,6 +179,25 @@ TEST(LzLayer, LongRandomStreamAcrossReadsAndSlides)
     ExpectDecodes(fixture.Encoded(), fixture.expected(), "random stream");
 }
 
+// The decoder takes literal runs, whole control words of them included, in one copy, and copies
+// matches in chunks as long as their distance allows: runs of every length up to whole words,
+// and matches of every short distance with counts below, at and beyond one chunk.
+TEST(LzLayer, LiteralRunsAndMatchesOfEveryShortDistance)
+{
+    std::mt19937 random(17);
+    LzFixture fixture;
+    for (int run = 1; run <= 40; ++run) {
+        for (int i = 0; i < run; ++i)
+            fixture.Literal(static_cast<uint8_t>(random()));
+        fixture.Match(1 + random() % run, 3 + random() % 30);
+    }
+    for (uint32_t distance = 1; distance <= 34; ++distance)
+        for (uint32_t count : {2u, 3u, 5u, 8u, 9u, 15u, 16u, 17u, 31u, 33u, 200u, 256u})
+            fixture.Match(distance, distance > 256 && count == 2 ? 3 : count).Literal('.');
+    fixture.End();
+    ExpectDecodes(fixture.Encoded(), fixture.expected(), "literal runs and short distances");
+}
+
 TEST(LzLayer, CompressorOutputRoundTrips)
 {
     Bytes data;
