@@ -21,8 +21,10 @@ bool CGridCtrl::StoreCell(const CellData& data)
     GridCell* cell = Cell(data.row, data.column);
     if (!cell)
         return false;
-    if (data.mask & GCF_TEXT)
+    if (data.mask & GCF_TEXT) {
         cell->text = data.text;
+        AnnounceCellTextChanged(*this, data.row, data.column);
+    }
     if (data.mask & GCF_IMAGE)
         cell->image = data.image;
     if (data.mask & GCF_PARAM)

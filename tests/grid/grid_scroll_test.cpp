@@ -147,6 +147,21 @@ TEST(GridScroll, ResizingRecomputesTheRangesAndKeepsTheFocusWhereItIs)
     screen.widget->setParent(nullptr);
 }
 
+TEST(GridScroll, PagesFitTheClientAreaLeftBesideScrollBarsThatAppear)
+{
+    ScreenGrid screen(10, 6, 1, 1, 400, 300);  // everything fits: no scroll bars
+    screen.widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    screen.widget->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QApplication::processEvents();
+    screen.widget->resize(200, 150);
+    QApplication::processEvents();
+    const QWidget* viewport = screen.widget->viewport();
+    ASSERT_LT(viewport->width(), 200) << "the vertical bar came";
+    ASSERT_LT(viewport->height(), 150) << "the horizontal bar came";
+    EXPECT_EQ(screen.grid->GetScrollInfo(SB_VERT).page, unsigned(viewport->height() - 20));
+    EXPECT_EQ(screen.grid->GetScrollInfo(SB_HORZ).page, unsigned(viewport->width() - 50));
+}
+
 TEST(GridScroll, DesktopColourChangeMovesOnlyColoursThatFollowedTheDesktop)
 {
     const QPalette original = QApplication::palette();
