@@ -94,6 +94,13 @@ void TreeSeeds()
                             .Prop(DT_MakeId(PT_VOID, 3) | PID_ARRAY,
                                 StreamValue::Numbers(std::vector<uint64_t>(65535, 0), 65535)));
     Seed("tree_memory", "regression-long-dataless-arrays", longArrays);
+    // A root record that opens a sibling list: the siblings are read through and freed.
+    Seed("tree_memory", "root-sibling-list",
+        WriteTreeStream(TreeStreamNode(DT_MakeId(PT_VOID, 1))
+                            .SiblingList({TreeStreamNode(DT_MakeId(PT_VOID, 1))
+                                              .Child(TreeStreamNode(0x09010003, 7))
+                                              .Child(TreeStreamNode(0x09010004, 8))}),
+            {.checkInterval = 20}));
     Seed(
         "tree_callback", "regression-long-dataless-arrays", Concat({0xFF, 9, 9, 9, 9}, longArrays));
     // Control bytes: work buffer size, then four chunk sizes.
@@ -125,6 +132,12 @@ void WrappedSeeds()
         Seed("load_wrapped", wrap.name, file);
         Seed("load_key_file", std::string("wrapped-") + wrap.name, file);
     }
+    // Stray bytes after the last checked block, too few for a block header, end its data.
+    Seed("load_wrapped", "checked-stray-bytes",
+        Concat(WriteWrappedFile({.layers = {WrapLayer{
+                                     .id = 2, .parameter = 64, .blockSize = 16, .closing = false}}},
+                   stream),
+            {1, 2, 3}));
 }
 
 void LegacySeeds()
