@@ -95,8 +95,8 @@ void TipWindow::ShowAt(const Rect& screenRect)
     if (!widget)
         return;
     widget->setGeometry(screenRect.left, screenRect.top, screenRect.Width(), screenRect.Height());
+    // A tool-tip window stays above the others by its kind.
     widget->show();
-    widget->raise();
     widget->update();
 }
 

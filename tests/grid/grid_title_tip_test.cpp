@@ -1,0 +1,95 @@
+// The title tip under real mouse and key events: shown over a cell whose text is cut off, never
+// for a text that fits, gone when the pointer leaves the cell or the window, a key is pressed or
+// the grid scrolls, and never in the way of a click.
+#include "grid_input_fixture.h"
+
+#include "grid/grid_title_tip.h"
+
+namespace {
+
+constexpr char LONG_TEXT[] = "a text far wider than fifty pixels";
+
+bool TipShown(const InputGrid& screen)
+{
+    return screen.grid->TitleTip() && screen.grid->TitleTip()->IsVisible();
+}
+
+TEST(GridTitleTip, ShownOverAClippedTextOnlyAndPlacedOnTheCellsText)
+{
+    InputGrid screen;
+    screen.grid->SetCellText(2, 2, LONG_TEXT);
+    ASSERT_NE(screen.grid->TitleTip(), nullptr) << "made with the grid's window";
+    screen.Hover(screen.Centre(3, 3));
+    EXPECT_FALSE(TipShown(screen)) << "r3c3 fits its cell";
+
+    screen.Hover(screen.Centre(2, 2));
+    ASSERT_TRUE(TipShown(screen));
+    EXPECT_EQ(screen.grid->TitleTip()->ShownText(), std::string(" ") + LONG_TEXT + " ");
+    Rect text;
+    ASSERT_TRUE(screen.grid->CellTextBounds(2, 2, text));
+    const QRect tip = screen.grid->TitleTip()->Widget()->geometry();
+    EXPECT_EQ(tip.topLeft(), screen.Viewport()->mapToGlobal(QPoint(text.left, text.top)));
+    EXPECT_EQ(tip.height(), text.bottom - text.top + 1);
+    EXPECT_GT(tip.width(), text.right - text.left + 1) << "wider than the cell";
+
+    screen.Hover(screen.Centre(2, 2) + QPoint(10, 2));
+    EXPECT_TRUE(TipShown(screen)) << "moves inside the cell keep it";
+    screen.Hover(screen.Centre(3, 2));
+    EXPECT_FALSE(TipShown(screen)) << "gone as soon as the pointer leaves the cell";
+}
+
+TEST(GridTitleTip, GoesOnAKeyAScrollOrWhenThePointerLeavesTheWindow)
+{
+    InputGrid screen;
+    screen.grid->SetCellText(2, 2, LONG_TEXT);
+    screen.Click(1, 1);
+    const auto show = [&] {
+        screen.Hover(screen.Centre(2, 2));
+        ASSERT_TRUE(TipShown(screen));
+    };
+    show();
+    screen.Key(Qt::Key_Shift);
+    EXPECT_FALSE(TipShown(screen)) << "a key";
+    show();
+    screen.grid->OnVScroll(SB_LINEDOWN, 0);
+    EXPECT_FALSE(TipShown(screen)) << "a scroll";
+    screen.grid->OnVScroll(SB_LINEUP, 0);
+    show();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(screen.Viewport(), &leave);
+    EXPECT_FALSE(TipShown(screen)) << "the pointer left the grid";
+}
+
+TEST(GridTitleTip, ClicksOnTheTipReachTheGrid)
+{
+    InputGrid screen;
+    screen.grid->SetCellText(2, 2, LONG_TEXT);
+    screen.Hover(screen.Centre(2, 2));
+    ASSERT_TRUE(TipShown(screen));
+    QWidget* tip = screen.grid->TitleTip()->Widget();
+    EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(tip->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(tip->focusPolicy(), Qt::NoFocus);
+    screen.Click(2, 2);
+    EXPECT_FALSE(TipShown(screen));
+    EXPECT_EQ(screen.grid->FocusedCell(), (CellRef{2, 2}));
+    EXPECT_TRUE(screen.grid->HasFocus());
+}
+
+TEST(GridTitleTip, NoTipWhenTitleTipsAreOffOrDuringADrag)
+{
+    InputGrid screen;
+    screen.grid->SetCellText(2, 2, LONG_TEXT);
+    screen.grid->SetCellText(2, 3, LONG_TEXT);
+    screen.grid->SetTitleTips(false);
+    screen.Hover(screen.Centre(2, 2));
+    EXPECT_FALSE(TipShown(screen));
+    screen.grid->SetTitleTips(true);
+    QTest::mousePress(screen.Viewport(), Qt::LeftButton, {}, screen.Centre(2, 1));
+    QTest::mouseMove(screen.Viewport(), screen.Centre(2, 3));
+    EXPECT_FALSE(TipShown(screen)) << "selecting by dragging";
+    QTest::mouseRelease(screen.Viewport(), Qt::LeftButton, {}, screen.Centre(2, 3));
+}
+
+}  // namespace
