@@ -44,6 +44,14 @@ public:
         paint(&painter, QRect(QPoint(0, 0), size), mode, state);
         return pixmap;
     }
+    // At a device pixel ratio above 1 the icon is drawn with that many more pixels, not stretched.
+    QPixmap scaledPixmap(
+        const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap = this->pixmap(size * scale, mode, state);
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
     QIconEngine* clone() const override { return new SvgIconEngine(path_); }
     QString key() const override { return QStringLiteral("clavora-svg"); }
 
