@@ -324,7 +324,8 @@ bool WindowWidget::WindowTakesKey(int key)
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (!window_ || !WindowTakesKey(event->key())) {
+    // Keys with Alt are system keys on the desktop (menus, mnemonics), not the window's.
+    if (!window_ || (event->modifiers() & Qt::AltModifier) || !WindowTakesKey(event->key())) {
         event->ignore();
         return;
     }

@@ -154,10 +154,12 @@ TEST_F(WindowWidgetTest, KeysArriveAsVirtualKeysThenCharacters)
     QTest::keyClick(widget.get(), Qt::Key_Delete);
     QTest::keyClick(widget.get(), Qt::Key_Tab);
     QTest::keyClick(widget.get(), Qt::Key_PageDown);
+    QTest::keyClick(widget.get(), Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(window.log,
         (std::vector<std::string>{
             "key 65", "char 97", "key 40", "key 46", "key 9", "char 9", "key 34"}))
-        << "Delete makes no character; Tab stays with a window that asks for it";
+        << "Delete makes no character; Tab stays with a window that asks for it; keys with Alt "
+           "belong to the desktop";
 }
 
 TEST_F(WindowWidgetTest, ScrollBarRequestsOnlyAndMovesOnlyWhenTheWindowDoes)
