@@ -4,6 +4,9 @@
 #include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 #include <optional>
@@ -23,6 +26,11 @@ int RunViewer(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("clavora");
     QApplication::setApplicationDisplayName("ZN Clavora");
+    // Qt's own dialogs and buttons (print, open, the message box's details) speak the user's
+    // language, as the desktop's other programs do.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     startup.PrepareFirstInstance();
 
     CMainDialog window(startup.CommandLinePath());

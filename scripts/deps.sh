@@ -4,6 +4,7 @@ CLAVORA_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev            # Widgets, Gui, PrintSupport
   qt6-svg-dev             # the viewer's images and icon are drawn as SVG
+  qt6-translations-l10n   # Qt's own dialogs (print, open, message box buttons) in the user's language
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev              # tests and benchmarks only: an independent CRC-32 and inflate
   clang libclang-rt-14-dev llvm   # libFuzzer harnesses and sanitizer runtimes
