@@ -316,9 +316,9 @@ private:
     void SortRows(int column, bool ascending, int low, int high);
     // One scroll bar's request; vertical moves rows, horizontal columns.
     void Scroll(int bar, int code, int trackPos);
-    // Draws the cell's image at the rectangle's top-left corner, when it has one the image
-    // list knows, and moves the rectangle's left edge past it.
-    void PaintCellImage(DeviceContext& dc, const GridCell& cell, Rect& rect) const;
+    // Inside the rectangle less the margin on the left and right: the cell's image, when it has
+    // one the image list knows, at the top-left corner, then its text right of the image.
+    void PaintCellContent(DeviceContext& dc, int row, int column, const GridCell& cell, Rect rect);
     // The grid line pixels of a scrollable cell, as the whole-grid paint draws them.
     void PaintCellGridLines(DeviceContext& dc, const Rect& rect) const;
     // Input (grid_mouse.cpp, grid_resize.cpp, grid_editing.cpp, grid_drag_drop.cpp).

@@ -137,12 +137,16 @@ void CGridCtrl::PaintBackground(DeviceContext& dc)
         dc.FillRect(Rect{clip.left, covered.bottom, covered.right, clip.bottom}, emptyAreaColor_);
 }
 
-void CGridCtrl::PaintCellImage(DeviceContext& dc, const GridCell& cell, Rect& rect) const
+void CGridCtrl::PaintCellContent(
+    DeviceContext& dc, int row, int column, const GridCell& cell, Rect rect)
 {
-    if (!HasImage(cell))
-        return;
-    imageList_->Draw(dc, cell.image, Point{rect.left, rect.top});
-    rect.left += margin_ + ImageSize(cell).cx + 1;
+    rect.left += margin_;
+    rect.right -= margin_;
+    if (HasImage(cell)) {
+        imageList_->Draw(dc, cell.image, Point{rect.left, rect.top});
+        rect.left += margin_ + ImageSize(cell).cx + 1;
+    }
+    dc.DrawText(CellText(row, column), rect, cell.format);
 }
 
 bool CGridCtrl::PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect, bool)
@@ -177,10 +181,7 @@ bool CGridCtrl::PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect
     rect = Shrunk(rect, 1);
 
     dc.SetBkMode(TRANSPARENT);
-    rect.left += margin_;
-    rect.right -= margin_;
-    PaintCellImage(dc, *cell, rect);
-    dc.DrawText(CellText(row, column), rect, cell->format);
+    PaintCellContent(dc, row, column, *cell, rect);
     dc.RestoreDC(saved);
     return true;
 }
@@ -219,10 +220,7 @@ bool CGridCtrl::PaintCell(DeviceContext& dc, int row, int column, Rect rect, boo
         frame(rect);
 
     dc.SelectFont(*cell->font);
-    rect.left += margin_;
-    rect.right -= margin_;
-    PaintCellImage(dc, *cell, rect);
-    dc.DrawText(CellText(row, column), rect, cell->format);
+    PaintCellContent(dc, row, column, *cell, rect);
     dc.RestoreDC(saved);
     return true;
 }

@@ -45,8 +45,8 @@ public:
     }
 
     bool isSelected() const override;
-    QList<QAccessibleInterface*> columnHeaderCells() const override;
-    QList<QAccessibleInterface*> rowHeaderCells() const override;
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return Headers(true); }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return Headers(false); }
     int columnIndex() const override { return column_; }
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
@@ -54,6 +54,9 @@ public:
     QAccessibleInterface* table() const override;
 
 private:
+    // The header cells naming this cell's column (the first rows) or its row (the first columns).
+    QList<QAccessibleInterface*> Headers(bool ofColumn) const;
+
     TableAccessible* table_;
     int row_;
     int column_;
@@ -291,25 +294,18 @@ bool CellAccessible::isSelected() const
     return table && isValid() && table->AccessibleCellSelected(row_, column_);
 }
 
-QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const
+QList<QAccessibleInterface*> CellAccessible::Headers(bool ofColumn) const
 {
     QList<QAccessibleInterface*> headers;
     const AccessibleTable* table = table_->Table();
-    if (!table || row_ < table->AccessibleHeaderRowCount())
+    if (!table)
         return headers;
-    for (int row = 0; row < table->AccessibleHeaderRowCount(); ++row)
-        headers.append(table_->cellAt(row, column_));
-    return headers;
-}
-
-QList<QAccessibleInterface*> CellAccessible::rowHeaderCells() const
-{
-    QList<QAccessibleInterface*> headers;
-    const AccessibleTable* table = table_->Table();
-    if (!table || column_ < table->AccessibleHeaderColumnCount())
-        return headers;
-    for (int column = 0; column < table->AccessibleHeaderColumnCount(); ++column)
-        headers.append(table_->cellAt(row_, column));
+    const int count =
+        ofColumn ? table->AccessibleHeaderRowCount() : table->AccessibleHeaderColumnCount();
+    if ((ofColumn ? row_ : column_) < count)
+        return headers;  // a header has none of its own
+    for (int header = 0; header < count; ++header)
+        headers.append(ofColumn ? table_->cellAt(header, column_) : table_->cellAt(row_, header));
     return headers;
 }
 
@@ -333,6 +329,17 @@ int ChildIndex(Window& window, int row, int column)
     return index <= INT32_MAX ? int(index) : -1;
 }
 
+// Hands an event about the window (child -1) or one of its cells to the listeners, if any.
+void Announce(Window& window, QAccessible::Event type, int child)
+{
+    QWidget* widget = window.Widget();
+    if (!widget || !QAccessible::isActive() || (type != QAccessible::SelectionWithin && child < 0))
+        return;
+    QAccessibleEvent event(widget, type);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 void InstallAccessibleTables()
@@ -346,35 +353,18 @@ void InstallAccessibleTables()
 
 void AnnounceFocusedCell(Window& window, int row, int column)
 {
+    // As native views do: a focus event only while the window holds the keyboard focus.
     QWidget* widget = window.Widget();
-    if (!widget || !QAccessible::isActive() || !widget->isVisible() || !widget->hasFocus())
-        return;
-    const int index = ChildIndex(window, row, column);
-    if (index < 0)
-        return;
-    QAccessibleEvent event(widget, QAccessible::Focus);
-    event.setChild(index);
-    QAccessible::updateAccessibility(&event);
+    if (widget && widget->isVisible() && widget->hasFocus())
+        Announce(window, QAccessible::Focus, ChildIndex(window, row, column));
 }
 
 void AnnounceSelectionChanged(Window& window)
 {
-    QWidget* widget = window.Widget();
-    if (!widget || !QAccessible::isActive())
-        return;
-    QAccessibleEvent event(widget, QAccessible::SelectionWithin);
-    QAccessible::updateAccessibility(&event);
+    Announce(window, QAccessible::SelectionWithin, -1);
 }
 
 void AnnounceCellTextChanged(Window& window, int row, int column)
 {
-    QWidget* widget = window.Widget();
-    if (!widget || !QAccessible::isActive())
-        return;
-    const int index = ChildIndex(window, row, column);
-    if (index < 0)
-        return;
-    QAccessibleEvent event(widget, QAccessible::NameChanged);
-    event.setChild(index);
-    QAccessible::updateAccessibility(&event);
+    Announce(window, QAccessible::NameChanged, ChildIndex(window, row, column));
 }

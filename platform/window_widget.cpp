@@ -42,7 +42,8 @@ Point ClientPoint(const QMouseEvent& event)
     return Point{point.x(), point.y()};
 }
 
-// The virtual key of a Qt key, 0 for keys the program never asks about.
+}  // namespace
+
 unsigned VirtualKeyOf(int key)
 {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
@@ -92,6 +93,8 @@ unsigned VirtualKeyOf(int key)
         return 0;
     }
 }
+
+namespace {
 
 // The scroll request a scroll bar action stands for; -1 for actions that request nothing.
 int ScrollCodeOf(int action)
@@ -247,33 +250,28 @@ void WindowWidget::resizeEvent(QResizeEvent*)
     window_->OnSize(size.width(), size.height());
 }
 
-void WindowWidget::mousePressEvent(QMouseEvent* event)
+void WindowWidget::LeftButton(QMouseEvent* event, void (Window::*message)(unsigned, Point))
 {
     if (!window_ || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
-    window_->OnLButtonDown(
-        MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+    (window_->*message)(MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event)
+{
+    LeftButton(event, &Window::OnLButtonDown);
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!window_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    window_->OnLButtonUp(MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+    LeftButton(event, &Window::OnLButtonUp);
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!window_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    window_->OnLButtonDblClk(
-        MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
+    LeftButton(event, &Window::OnLButtonDblClk);
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event)

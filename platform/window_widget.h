@@ -11,6 +11,9 @@
 
 #include <QAbstractScrollArea>
 
+// The virtual key (VK_ value) of a Qt key code, 0 for keys the program never asks about.
+unsigned VirtualKeyOf(int qtKey);
+
 class WindowWidget : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -48,6 +51,8 @@ protected:
     void scrollContentsBy(int, int) override { }
 
 private:
+    // A left button message (down, up, double-click) with the key flags and client point.
+    void LeftButton(QMouseEvent* event, void (Window::*message)(unsigned, Point));
     void ScrollRequested(int bar, int action);
     void ThumbReleased(int bar);
     // False when the dialog manager takes this key instead of the window.
