@@ -6,6 +6,7 @@
 #include "app/resource_ids.h"
 #include "platform/app_paths.h"
 #include "platform/list_view.h"
+#include "platform/message_box.h"
 #include "platform/window_placement.h"
 #include "present/card_template.h"
 #include "present/key_grid.h"
@@ -100,7 +101,9 @@ bool CMainDialog::OnInitDialog()
     SetUpList(ListViewItem(IDC_PRODUCTS), PRODUCT_LIST_COLUMNS);
     SetUpList(ListViewItem(IDC_LIMITS), LIMIT_LIST_COLUMNS);
 
-    SetUpKeyGrid(view_.grid, cardTemplatePresent_, rememberSeller_);
+    // The framework's standard message when memory runs out.
+    if (!SetUpKeyGrid(view_.grid, cardTemplatePresent_, rememberSeller_))
+        ShowMessageBox(this, "内存不足。", "ZN Clavora", MB_OK | MB_ICONERROR);
 
     for (int id : {IDC_OPEN, IDC_LOGO, IDC_KEY_PATH, IDC_KEY_GRID, IDC_PRODUCTS, IDC_LIMITS,
              IDC_LICENCE_INFO, IDC_LICENCE_LABEL, IDC_SUPPORT_LABEL, IDC_SUPPORT_INFO,
