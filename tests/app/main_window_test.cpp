@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
@@ -279,6 +280,35 @@ TEST_F(MainWindowBehaviourTest, ShortcutsDoWhatTheirButtonsDoAndNothingWhileThey
             about.reject();
         }));
     EXPECT_EQ(aboutTitle, "关于 ZN Clavora");
+}
+
+TEST_F(MainWindowBehaviourTest, OpenAsksForAFileUnlessTheFloppyHoldsExactlyOneKey)
+{
+    auto window = OpenWindow();
+    // Two keys on the floppy: the dialog starts there, filtered for key files; cancelling it
+    // changes nothing.
+    std::filesystem::copy_file(Sample("full-tree.key"), Path("floppy/a.key"));
+    std::filesystem::copy_file(Sample("legacy.key"), Path("floppy/b.key"));
+    std::string folder, filter;
+    EXPECT_TRUE(AnswerModal<QFileDialog>([&] { window->SendCommand(IDC_OPEN); },
+        [&](QFileDialog& dialog) {
+            folder = dialog.directory().absolutePath().toStdString();
+            filter = dialog.nameFilters().join("|").toStdString();
+            dialog.reject();
+        }));
+    EXPECT_EQ(folder, std::filesystem::canonical(Path("floppy")).string());
+    EXPECT_EQ(filter, "Tavrix密钥文件 (*.key *.pdb)|所有文件(*.*) (*)");
+    EXPECT_EQ(window->ItemText(IDC_KEY_PATH), "");
+
+    // The chosen file is shown with its folder.
+    EXPECT_TRUE(AnswerModal<QFileDialog>([&] { window->SendCommand(ID_FILE_OPEN); },
+        [&](QFileDialog& dialog) {
+            dialog.selectFile(QString::fromStdString(Path("floppy/b.key")));
+            static_cast<QDialog&>(dialog).accept();
+        }));
+    EXPECT_EQ(window->ItemText(IDC_KEY_PATH), Path("floppy/b.key"));
+    EXPECT_EQ(GetRowValue(window->Grid(), ROW_TYPE), "旧的");
+    EXPECT_TRUE(window->IsItemEnabled(IDC_NEXT));
 }
 
 TEST_F(MainWindowBehaviourTest, ADroppedKeyFileIsShownWithItsFolder)
