@@ -3,10 +3,15 @@
 // and status images — with a focus cell and a selection to start from.
 //
 //   grid-demo [--rows N] [--screenshot OUT.png] [--size WIDTHxHEIGHT]
+//   grid-demo --pair
 //
+// --pair shows two grids side by side instead, a read-only one and an editable one, to copy,
+// paste and drag cells between (grid_pair.h).
 // With --screenshot the window is drawn once through its own paint message and saved as a PNG
 // at the screen's device pixel ratio (QT_SCALE_FACTOR=2 gives a 2× picture); the program then
 // ends instead of running.
+#include "grid_pair.h"
+
 #include "grid/grid_ctrl.h"
 #include "platform/device_context.h"
 #include "platform/system_metrics.h"
@@ -146,7 +151,10 @@ int main(int argc, char** argv)
     parser.addOption({"rows", "Rows below the header (default 5000).", "N", "5000"});
     parser.addOption({"screenshot", "Save one picture of the window and end.", "OUT.png"});
     parser.addOption({"size", "Window size (default 900x420).", "WIDTHxHEIGHT", "900x420"});
+    parser.addOption({"pair", "Two grids side by side, one editable."});
     parser.process(app);
+    if (parser.isSet("pair"))
+        return RunGridPair(420, 300);
 
     bool rowsOk = false;
     const int rows = parser.value("rows").toInt(&rowsOk);
