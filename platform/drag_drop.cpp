@@ -101,6 +101,14 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto& drag = static_cast<QDragMoveEvent&>(*event);
+            // Files are not a text drop, even though file managers offer their names as text
+            // too: an enter left unaccepted goes on to the enclosing window that takes file
+            // drops (the main window opens a dropped key), which then gets the drop.
+            if (event->type() == QEvent::DragEnter && drag.mimeData() &&
+                drag.mimeData()->hasUrls()) {
+                drag.ignore();
+                return true;
+            }
             const DataOffer offer = OfferOf(drag.mimeData());
             const int effect = event->type() == QEvent::DragEnter
                 ? target_.OnDragEnter(offer, KeyFlagsOf(drag), PointOf(drag))
