@@ -64,6 +64,42 @@ TEST(GridScroll, RequestsMoveThePositionAsTheTableSays)
     }
 }
 
+// Records the clip boxes the grid is asked to paint.
+class PaintRecordingGrid : public CGridCtrl {
+public:
+    using CGridCtrl::CGridCtrl;
+    void OnPaint(DeviceContext& dc) override
+    {
+        painted.push_back(dc.GetClipBox());
+        CGridCtrl::OnPaint(dc);
+    }
+    std::vector<Rect> painted;
+};
+
+TEST(GridScroll, LineScrollsMoveThePictureByTheRowsThatLeftAndRepaintOnlyTheUncoveredStrip)
+{
+    ScreenGrid screen(std::make_unique<PaintRecordingGrid>(10, 6, 1, 1));
+    auto& grid = static_cast<PaintRecordingGrid&>(*screen.grid);
+    QApplication::processEvents();
+    grid.painted.clear();
+    grid.OnVScroll(SB_LINEDOWN, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.painted, (std::vector<Rect>{{0, 80, 200, 100}})) << "the new bottom strip";
+
+    // A position inside a row (after dragging the thumb): rows 1 and 2 are 40 and 10 high, and a
+    // line down from position 1 keeps row 2 on top, so the picture stays where it is.
+    grid.SetRowHeight(1, 40);
+    grid.SetRowHeight(2, 10);
+    grid.OnVScroll(SB_THUMBPOSITION, 1);
+    QApplication::processEvents();
+    grid.painted.clear();
+    grid.OnVScroll(SB_LINEDOWN, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(screen.Position(SB_VERT), 11);
+    EXPECT_EQ(grid.TopLeftScrollableCell().row, 2);
+    EXPECT_TRUE(grid.painted.empty()) << "nothing moved, nothing to repaint";
+}
+
 TEST(GridScroll, ScrollBarRangesComeFromTheClientAndTotalSizes)
 {
     ScreenGrid screen = TenBySix();
