@@ -92,7 +92,8 @@ TreeNode* ReadTree(RawFile* file)
     return root;
 }
 
-int Load(const char* name, TreeNode** tree, LayerChain* chain)
+// What every load needs before it reads a byte.
+int CanLoad(TreeNode** tree, LayerChain* chain)
 {
     if (!g_loadAllocate)
         return Layer_Fail(chain, "no loader allocator installed");
@@ -100,13 +101,14 @@ int Load(const char* name, TreeNode** tree, LayerChain* chain)
         return Layer_Fail(chain, "no place for the tree given");
     if (!g_FileIo.FIO_Open)
         return Layer_Fail(chain, "the file I/O table is not installed");
-    const intptr_t handle = g_FileIo.FIO_Open(name, FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
-        FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
-    if (handle == FIO_INVALID_HANDLE)
-        return Layer_Fail(chain, "cannot open the file: %s", FIO_ErrorText(FIO_GetLastError()));
+    return 1;
+}
+
+// Reads the tree from the open file, from its current position, and stores or attaches it.
+int LoadOpen(intptr_t handle, TreeNode** tree, LayerChain* chain)
+{
     RawFile file{handle, chain, 0};
     TreeNode* root = ReadTree(&file);
-    g_FileIo.FIO_Close(handle);
     LayerChain_Release(chain);
     if (!root)
         return 0;
@@ -121,6 +123,27 @@ int Load(const char* name, TreeNode** tree, LayerChain* chain)
     }
     *tree = root;
     return 1;
+}
+
+int Load(const char* name, TreeNode** tree, LayerChain* chain)
+{
+    if (!CanLoad(tree, chain))
+        return 0;
+    const intptr_t handle = g_FileIo.FIO_Open(name, FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
+        FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
+    if (handle == FIO_INVALID_HANDLE)
+        return Layer_Fail(chain, "cannot open the file: %s", FIO_ErrorText(FIO_GetLastError()));
+    const int loaded = LoadOpen(handle, tree, chain);
+    g_FileIo.FIO_Close(handle);
+    return loaded;
+}
+
+int Finish(LayerChain* chain, int loaded, DT_LoadError* error)
+{
+    LayerChain_Release(chain);
+    if (error)
+        std::snprintf(error->reason, sizeof error->reason, "%s", loaded ? "" : chain->reason);
+    return loaded;
 }
 
 }  // namespace
@@ -140,11 +163,14 @@ int DT_LoadFileEx(const char* name, TreeNode** tree, DT_LoadError* error)
 {
     LayerChain chain;
     LayerChain_Init(&chain, g_loadAllocate, g_loadFree);
-    const int loaded = Load(name, tree, &chain);
-    LayerChain_Release(&chain);
-    if (error)
-        std::snprintf(error->reason, sizeof error->reason, "%s", loaded ? "" : chain.reason);
-    return loaded;
+    return Finish(&chain, Load(name, tree, &chain), error);
+}
+
+int DT_LoadOpenFile(intptr_t handle, TreeNode** tree, DT_LoadError* error)
+{
+    LayerChain chain;
+    LayerChain_Init(&chain, g_loadAllocate, g_loadFree);
+    return Finish(&chain, CanLoad(tree, &chain) && LoadOpen(handle, tree, &chain), error);
 }
 
 int DT_LoadFile(const char* name, TreeNode** tree) { return DT_LoadFileEx(name, tree, nullptr); }

@@ -7,7 +7,6 @@
 
 #include "datatree/file_io.h"
 #include "datatree/load_file.h"
-#include "keyfile/key_file_access.h"
 
 namespace {
 
@@ -30,30 +29,30 @@ ContainerAttempt Accept(KeyContainerKind kind, const char* path, Content content
 
 // A file that starts with the wrapped file magic counts as recognised by the tree reader, so
 // that its refusal is told as a damaged tree file rather than as an unknown file.
-bool HasWrappedMagic(const char* path)
+bool HasWrappedMagic(KeyFileAccess& file)
 {
-    KeyFileAccess file(path);
     char magic[4];
-    return file.ReadExactly(magic, sizeof magic) && std::memcmp(magic, "ZNsw", 4) == 0;
+    return file.Rewind() && file.ReadExactly(magic, sizeof magic) &&
+        std::memcmp(magic, "ZNsw", 4) == 0;
 }
 
-ContainerAttempt TryPalm(KeyContainerKind kind, const char* path)
+ContainerAttempt TryPalm(KeyContainerKind kind, KeyFileAccess& file, const char* path)
 {
     const uint32_t length =
         kind == KeyContainerKind::PalmRecord ? PALM_RECORD_LENGTH : PALM_TAGGED_RECORD_LENGTH;
     std::string why;
-    if (auto palm = ReadPalmKey(path, length, &why))
+    if (auto palm = ReadPalmKey(file, length, &why))
         return Accept(kind, path, std::move(*palm),
             "a Palm key database of " + std::to_string(PALM_HEADER_LENGTH + length) +
                 " bytes, its key record " + std::to_string(length) + " bytes long");
     return Verdict(kind, ContainerVerdictKind::NotThisContainer, why);
 }
 
-ContainerAttempt TryZnkf(const char* path)
+ContainerAttempt TryZnkf(KeyFileAccess& file, const char* path)
 {
     constexpr KeyContainerKind kind = KeyContainerKind::ZnkfFile;
     std::string nearMiss;
-    if (auto znkf = ReadZnkfKey(path, &nearMiss))
+    if (auto znkf = ReadZnkfKey(file, &nearMiss))
         return Accept(kind, path, std::move(*znkf),
             "a \"ZNKF\" header and tagged records up to the end record");
     if (nearMiss.empty())
@@ -62,12 +61,12 @@ ContainerAttempt TryZnkf(const char* path)
     return Verdict(kind, ContainerVerdictKind::NotThisContainer, nearMiss, true);
 }
 
-ContainerAttempt TryLegacy(const char* path)
+ContainerAttempt TryLegacy(KeyFileAccess& file, const char* path)
 {
     constexpr KeyContainerKind kind = KeyContainerKind::LegacyFile;
     OwnedTree tree;
     std::string why;
-    switch (ReadLegacyKey(path, &tree, &why)) {
+    switch (ReadLegacyKey(file, &tree, &why)) {
     case LegacyReadStatus::Read:
         return Accept(kind, path, std::move(tree),
             "an \"AD.8\" header, its checksum and its packed payload all consistent");
@@ -79,16 +78,18 @@ ContainerAttempt TryLegacy(const char* path)
     return Verdict(kind, ContainerVerdictKind::NotThisContainer, why);
 }
 
-ContainerAttempt TryTree(const char* path)
+ContainerAttempt TryTree(KeyFileAccess& file, const char* path)
 {
     constexpr KeyContainerKind kind = KeyContainerKind::TreeFile;
     TreeNode* root = nullptr;
     DT_LoadError error{};
-    if (DT_LoadFileEx(path, &root, &error))
+    if (!file.Rewind())
+        return Verdict(kind, ContainerVerdictKind::NotThisContainer, "the file cannot be read");
+    if (DT_LoadOpenFile(file.Handle(), &root, &error))
         return Accept(kind, path, OwnedTree(root),
             "a \"ZNsw\" wrapped file whose layers and tree stream all check out");
     return Verdict(kind,
-        HasWrappedMagic(path) ? ContainerVerdictKind::Damaged
+        HasWrappedMagic(file) ? ContainerVerdictKind::Damaged
                               : ContainerVerdictKind::NotThisContainer,
         error.reason);
 }
@@ -98,24 +99,25 @@ ContainerAttempt TryTree(const char* path)
 void InstallKeyReading()
 {
     // The pair is malloc and free themselves, so that any other part installing the C heap
-    // installs the same pair.
-    DT_InstallFileIo();
+    // installs the same pair. The file I/O table is filled once and then left as it is.
+    if (!g_FileIo.FIO_Open)
+        DT_InstallFileIo();
     DT_SetAllocator(std::malloc, std::free);
     DT_SetLoadAllocator(std::malloc, std::free);
 }
 
-ContainerAttempt TryContainer(KeyContainerKind kind, const char* path)
+ContainerAttempt TryContainer(KeyContainerKind kind, KeyFileAccess& file, const char* path)
 {
     switch (kind) {
     case KeyContainerKind::PalmRecord:
     case KeyContainerKind::PalmTaggedRecord:
-        return TryPalm(kind, path);
+        return TryPalm(kind, file, path);
     case KeyContainerKind::ZnkfFile:
-        return TryZnkf(path);
+        return TryZnkf(file, path);
     case KeyContainerKind::LegacyFile:
-        return TryLegacy(path);
+        return TryLegacy(file, path);
     case KeyContainerKind::TreeFile:
         break;
     }
-    return TryTree(path);
+    return TryTree(file, path);
 }

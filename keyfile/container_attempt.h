@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "keyfile/key_file.h"
+#include "keyfile/key_file_access.h"
 
 struct ContainerAttempt {
     ContainerVerdict verdict;
@@ -17,9 +18,16 @@ inline constexpr KeyContainerKind KEY_CONTAINER_ORDER[] = {KeyContainerKind::Pal
     KeyContainerKind::PalmTaggedRecord, KeyContainerKind::ZnkfFile, KeyContainerKind::LegacyFile,
     KeyContainerKind::TreeFile};
 
-// Installs the file I/O table and the C heap as tree and loader allocator, which every reader
-// needs; installing them again is accepted, so this runs before every load.
+// Installs the file I/O table (once) and the C heap as tree and loader allocator, which every
+// reader needs; installing the pair again is accepted, so this runs before every load.
 void InstallKeyReading();
 
-// Reads the regular file at path as the container kind.
-ContainerAttempt TryContainer(KeyContainerKind kind, const char* path);
+// Reads the open file as the container kind, from its start; path names it in the key.
+ContainerAttempt TryContainer(KeyContainerKind kind, KeyFileAccess& file, const char* path);
+
+// The container readers on a file already open, each reading it from its start, so that one open
+// serves every container a file is tried as.
+std::optional<PalmKeyRecord> ReadPalmKey(
+    KeyFileAccess& file, uint32_t recordLength, std::string* notRecognised);
+std::optional<ZnkfKeyRecord> ReadZnkfKey(KeyFileAccess& file, std::string* notRecognised);
+LegacyReadStatus ReadLegacyKey(KeyFileAccess& file, OwnedTree* tree, std::string* reason);

@@ -141,8 +141,8 @@ struct ContainerVerdict {
 
 // Every container's verdict on the file at path, in the order LoadKeyFile tries them. Unlike
 // LoadKeyFile, each container looks at the file whatever the ones before it said, as "file -k"
-// does. Empty, with *notRegular saying why, when path names no regular file.
-std::vector<ContainerVerdict> ExplainKeyFile(const char* path, std::string* notRegular);
+// does. Empty, with *unreadable saying why, when nothing can be read at path.
+std::vector<ContainerVerdict> ExplainKeyFile(const char* path, std::string* unreadable);
 
 // Tries the containers in the order of KeyContainerKind. Installs the file I/O table and the C
 // heap (malloc and free) as tree and loader allocator first. The file's name plays no part.

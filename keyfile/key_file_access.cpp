@@ -32,6 +32,7 @@ KeyFileAccess::KeyFileAccess(const char* path)
     openFailure_ = NotARegularFile(path);
     if (!openFailure_.empty())
         return;
+    regular_ = true;
     // The readers may be called on their own, before any load has filled the table.
     if (g_FileIo.FIO_Open == nullptr)
         DT_InstallFileIo();
@@ -57,6 +58,24 @@ uint32_t KeyFileAccess::Read(void* buffer, uint32_t count)
         return 0;
     position_ += delivered;
     return delivered;
+}
+
+std::string KeyFileAccess::WhyUnreadable() const
+{
+    if (IsOpen())
+        return {};
+    if (regular_)
+        return "the file " + openFailure_;
+    return openFailure_.rfind("cannot", 0) == 0 ? "the path " + openFailure_
+                                                : "the path is " + openFailure_;
+}
+
+bool KeyFileAccess::Rewind()
+{
+    if (handle_ == -1 || g_FileIo.FIO_Seek(handle_, 0, nullptr, 0) == FIO_FAILURE)
+        return false;
+    position_ = 0;
+    return true;
 }
 
 bool KeyFileAccess::Skip(uint32_t count)

@@ -19,12 +19,17 @@ public:
     bool IsOpen() const { return handle_ != -1; }
     // Why the open failed: not a regular file, or the file layer's error text.
     const std::string& OpenFailure() const { return openFailure_; }
+    // The same as a sentence: "the path is a directory, ...", "the file cannot be opened: ...".
+    std::string WhyUnreadable() const;
+    intptr_t Handle() const { return handle_; }
 
     // Bytes delivered, fewer than count at the end of the file or on a read failure.
     uint32_t Read(void* buffer, uint32_t count);
     bool ReadExactly(void* buffer, uint32_t count) { return Read(buffer, count) == count; }
     // Moves the position forward; fails (position unchanged) when that passes the end of the file.
     bool Skip(uint32_t count);
+    // Back to the start, for the next container to read the file from there.
+    bool Rewind();
 
     uint32_t Size() const { return size_; }
     uint32_t Position() const { return position_; }
@@ -35,4 +40,5 @@ private:
     uint32_t size_ = 0;
     uint32_t position_ = 0;
     std::string openFailure_;
+    bool regular_ = false;  // the path names a regular file (which may still fail to open)
 };

@@ -8,6 +8,7 @@
 
 #include "keyfile/byte_fields.h"
 #include "keyfile/key_file.h"
+#include "keyfile/container_attempt.h"
 #include "keyfile/key_file_access.h"
 
 namespace {
@@ -140,6 +141,12 @@ uint32_t LegacyChecksum(const void* bytes, size_t n)
 
 LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* reason)
 {
+    KeyFileAccess file(path);
+    return ReadLegacyKey(file, tree, reason);
+}
+
+LegacyReadStatus ReadLegacyKey(KeyFileAccess& file, OwnedTree* tree, std::string* reason)
+{
     std::string why;
     auto tell = [&](LegacyReadStatus status, std::string text) {
         if (reason)
@@ -152,11 +159,10 @@ LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* r
     auto notLegacy = [&](std::string text) {
         return tell(LegacyReadStatus::NotRecognised, std::move(text));
     };
-    KeyFileAccess file(path);
     if (!file.IsOpen())
         return notLegacy(file.OpenFailure());
     uint8_t header[kHeaderLength];
-    const uint32_t got = file.Read(header, kHeaderLength);
+    const uint32_t got = file.Rewind() ? file.Read(header, kHeaderLength) : 0;
     if (got < kHeaderLength)
         return notLegacy(
             "the file has " + std::to_string(got) + " bytes, fewer than the 50 of a legacy header");

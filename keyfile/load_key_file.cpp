@@ -34,15 +34,16 @@ const char* KeyContainerName(KeyContainerKind kind)
 
 std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error)
 {
-    const std::string notRegular = NotARegularFile(path);
-    if (!notRegular.empty())
-        return Refuse(error, std::nullopt, "the path is " + notRegular);
     InstallKeyReading();
+    // One open serves every container: reading a key takes no more system calls than that.
+    KeyFileAccess file(path);
+    if (!file.IsOpen())
+        return Refuse(error, std::nullopt, file.WhyUnreadable());
 
     // No container accepts the file: the near misses and the tree reader's view tell why.
     std::string reason = "no container accepts the file";
     for (const KeyContainerKind kind : KEY_CONTAINER_ORDER) {
-        ContainerAttempt attempt = TryContainer(kind, path);
+        ContainerAttempt attempt = TryContainer(kind, file, path);
         const ContainerVerdict& verdict = attempt.verdict;
         switch (verdict.verdict) {
         case ContainerVerdictKind::Accepted:
@@ -60,14 +61,15 @@ std::optional<LoadedKey> LoadKeyFile(const char* path, KeyLoadError* error)
     return Refuse(error, std::nullopt, reason);
 }
 
-std::vector<ContainerVerdict> ExplainKeyFile(const char* path, std::string* notRegular)
+std::vector<ContainerVerdict> ExplainKeyFile(const char* path, std::string* unreadable)
 {
     std::vector<ContainerVerdict> verdicts;
-    *notRegular = NotARegularFile(path);
-    if (!notRegular->empty())
-        return verdicts;
     InstallKeyReading();
+    KeyFileAccess file(path);
+    *unreadable = file.WhyUnreadable();
+    if (!file.IsOpen())
+        return verdicts;
     for (const KeyContainerKind kind : KEY_CONTAINER_ORDER)
-        verdicts.push_back(TryContainer(kind, path).verdict);
+        verdicts.push_back(TryContainer(kind, file, path).verdict);
     return verdicts;
 }

@@ -5,6 +5,7 @@
 
 #include "keyfile/byte_fields.h"
 #include "keyfile/key_file.h"
+#include "keyfile/container_attempt.h"
 #include "keyfile/key_file_access.h"
 
 namespace {
@@ -110,14 +111,19 @@ std::string RecordAt(uint32_t offset, uint16_t tag)
 
 std::optional<ZnkfKeyRecord> ReadZnkfKey(const char* path, std::string* notRecognised)
 {
+    KeyFileAccess file(path);
+    return ReadZnkfKey(file, notRecognised);
+}
+
+std::optional<ZnkfKeyRecord> ReadZnkfKey(KeyFileAccess& file, std::string* notRecognised)
+{
     auto refuse = [&](std::string why) -> std::optional<ZnkfKeyRecord> {
         if (notRecognised)
             *notRecognised = std::move(why);
         return std::nullopt;
     };
-    KeyFileAccess file(path);
     uint8_t header[kHeaderLength];
-    const uint32_t got = file.Read(header, kHeaderLength);
+    const uint32_t got = file.Rewind() ? file.Read(header, kHeaderLength) : 0;
     if (got < 4 || std::memcmp(header, "ZNKF", 4) != 0)
         return std::nullopt;
     if (got < kHeaderLength)

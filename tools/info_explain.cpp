@@ -22,8 +22,8 @@ const char* VerdictName(ContainerVerdictKind verdict)
 // Why the file is not shown; empty when it is.
 std::string Refusal(const KeyExplanation& explanation)
 {
-    if (!explanation.notRegular.empty())
-        return "nothing to read: " + explanation.notRegular;
+    if (!explanation.unreadable.empty())
+        return explanation.unreadable;
     const ContainerVerdict* deciding = explanation.Deciding();
     if (!deciding)
         return "no container accepts the file";
@@ -52,7 +52,7 @@ KeyExplanation ExplainKey(const std::string& path)
 {
     KeyExplanation explanation;
     explanation.path = path;
-    explanation.verdicts = ExplainKeyFile(path.c_str(), &explanation.notRegular);
+    explanation.verdicts = ExplainKeyFile(path.c_str(), &explanation.unreadable);
     return explanation;
 }
 

@@ -9,7 +9,7 @@
 
 struct KeyExplanation {
     std::string path;
-    std::string notRegular;  // why nothing could be read at path; empty for a regular file
+    std::string unreadable;  // why nothing could be read at path; empty when the file was read
     std::vector<ContainerVerdict> verdicts;
 
     // The verdict that decides what the viewer does, as LoadKeyFile takes it: the first that

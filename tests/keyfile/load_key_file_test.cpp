@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "datatree/file_io.h"
 #include "key_fixture.h"
 #include "keyfile/key_file.h"
 #include "support/legacy_writer.h"
@@ -210,9 +211,9 @@ TEST_F(LoadKeyFileTest, ExplainGivesEveryContainersVerdictAndLoadingTakesTheFirs
     };
     for (const auto& c : cases) {
         const std::string path = Write("file.key", c.bytes);
-        std::string notRegular;
-        const std::vector<ContainerVerdict> verdicts = ExplainKeyFile(path.c_str(), &notRegular);
-        EXPECT_EQ(notRegular, "");
+        std::string unreadable;
+        const std::vector<ContainerVerdict> verdicts = ExplainKeyFile(path.c_str(), &unreadable);
+        EXPECT_EQ(unreadable, "");
         std::string letters;
         const ContainerVerdict* deciding = nullptr;
         for (const ContainerVerdict& v : verdicts) {
@@ -237,9 +238,9 @@ TEST_F(LoadKeyFileTest, ExplainGivesEveryContainersVerdictAndLoadingTakesTheFirs
             EXPECT_EQ(error.reason, deciding->reason) << c.name;
         }
     }
-    std::string notRegular;
-    EXPECT_TRUE(ExplainKeyFile(folder_.c_str(), &notRegular).empty());
-    EXPECT_EQ(notRegular, "a directory, not a regular file");
+    std::string unreadable;
+    EXPECT_TRUE(ExplainKeyFile(folder_.c_str(), &unreadable).empty());
+    EXPECT_EQ(unreadable, "the path is a directory, not a regular file");
 }
 
 TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly)
@@ -268,6 +269,34 @@ TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly)
             EXPECT_TRUE(loaded || !error.reason.empty()) << round;
         }
     }
+}
+
+// Opens through the file I/O table, counted.
+int g_opens = 0;
+intptr_t (*g_realOpen)(const char*, uint32_t, uint32_t, void*, uint32_t, uint32_t, intptr_t);
+intptr_t CountingOpen(const char* name, uint32_t access, uint32_t share, void* security,
+    uint32_t disposition, uint32_t flags, intptr_t templateFile)
+{
+    ++g_opens;
+    return g_realOpen(name, access, share, security, disposition, flags, templateFile);
+}
+
+// Every container reads the one open file: a key costs one open whichever container takes it,
+// and so does a file that none takes.
+TEST_F(LoadKeyFileTest, EveryContainerReadsTheOneOpenFile)
+{
+    LoadKeyFile(Write("warm.key", SmallTreeFile()).c_str());  // installs the file I/O table
+    g_realOpen = g_FileIo.FIO_Open;
+    g_FileIo.FIO_Open = CountingOpen;
+    PalmKeyDescription palm;
+    const Bytes files[] = {WritePalmKey(palm), ZnkfWriter({}).End().bytes(),
+        WriteLegacyKey(Legacy("L-3")), SmallTreeFile(), Bytes(100, 'n')};
+    for (const Bytes& bytes : files) {
+        g_opens = 0;
+        LoadKeyFile(Write("file.key", bytes).c_str());
+        EXPECT_EQ(g_opens, 1) << bytes.size() << "-byte file";
+    }
+    g_FileIo.FIO_Open = g_realOpen;
 }
 
 TEST_F(LoadKeyFileTest, OnlyRegularFilesAreRead)
