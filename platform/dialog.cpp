@@ -148,7 +148,6 @@ struct Dialog::Native {
     std::map<int, std::unique_ptr<ListView>> lists;
     std::map<int, std::unique_ptr<Window>> customs;
     std::vector<std::pair<std::string, int>> accelerators;
-    std::vector<std::pair<unsigned, std::string>> systemMenu;
     bool acceptDrops = false;
     int iconId = 0;
 };
@@ -243,11 +242,9 @@ bool Dialog::CreateWindowAndControls()
             widget->defaultButton = control.id;
     }
 
-    // Accelerators and menu items given before the window existed go onto it now.
+    // The accelerator table outlives a window: each window of the dialog gets it.
     for (const auto& [keys, id] : std::exchange(native_->accelerators, {}))
         AddAccelerator(keys, id);
-    for (const auto& [id, text] : std::exchange(native_->systemMenu, {}))
-        AppendSystemMenuItem(id, text);
     widget->setAcceptDrops(native_->acceptDrops);
     if (native_->iconId)
         widget->setWindowIcon(IconResource(native_->iconId));
@@ -340,13 +337,13 @@ void Dialog::AddAccelerator(std::string_view keys, int commandId)
 
 void Dialog::AppendSystemMenuItem(unsigned id, std::string_view text)
 {
-    native_->systemMenu.emplace_back(id, std::string(text));
-    if (DialogWidget* widget = native_->widget) {
-        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
-        auto* action = new QAction(Text(text), widget);
-        QObject::connect(action, &QAction::triggered, widget, [this, id] { OnSysCommand(id); });
-        widget->addAction(action);
-    }
+    DialogWidget* widget = native_->widget;
+    if (!widget)
+        return;
+    widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* action = new QAction(Text(text), widget);
+    QObject::connect(action, &QAction::triggered, widget, [this, id] { OnSysCommand(id); });
+    widget->addAction(action);
 }
 
 void Dialog::DragAcceptFiles(bool accept)

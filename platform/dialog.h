@@ -68,8 +68,9 @@ public:
     // command. When a control has the command's id, the keys do nothing while that control is
     // disabled or hidden, as its click could not happen then.
     void AddAccelerator(std::string_view keys, int commandId);
-    // Adds an item to the window's menu; choosing it calls OnSysCommand(id). Desktops without a
-    // window menu of the application's own show it in the window's context menu.
+    // Adds an item to the window's menu, for as long as the window lives; choosing it calls
+    // OnSysCommand(id). Desktops give no program a say in their window menu, so the item shows
+    // in the window's context menu.
     void AppendSystemMenuItem(unsigned id, std::string_view text);
     // Accepts files dropped onto the window (OnDropFiles).
     void DragAcceptFiles(bool accept);

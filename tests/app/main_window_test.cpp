@@ -10,6 +10,7 @@
 #include "present/key_rows.h"
 #include "present/string_table.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -309,6 +310,16 @@ TEST_F(MainWindowBehaviourTest, OpenAsksForAFileUnlessTheFloppyHoldsExactlyOneKe
     EXPECT_EQ(window->ItemText(IDC_KEY_PATH), Path("floppy/b.key"));
     EXPECT_EQ(GetRowValue(window->Grid(), ROW_TYPE), "旧的");
     EXPECT_TRUE(window->IsItemEnabled(IDC_NEXT));
+}
+
+TEST_F(MainWindowBehaviourTest, TheWindowMenuItemOpensTheAboutBox)
+{
+    auto window = OpenWindow();
+    const QList<QAction*> items = window->Widget()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text().toStdString(), std::string(LoadText(IDS_ABOUT_MENU)));
+    EXPECT_TRUE(
+        AnswerModal<QDialog>([&] { items[0]->trigger(); }, [](QDialog& about) { about.reject(); }));
 }
 
 TEST_F(MainWindowBehaviourTest, ADroppedKeyFileIsShownWithItsFolder)
