@@ -22,6 +22,8 @@ def main(command):
         cookie = secrets.token_hex(16)
         server_auth = os.path.join(folder, "server.auth")
         client_auth = os.path.join(folder, "client.auth")
+        for auth in (server_auth, client_auth):
+            open(auth, "w").close()
         # The server loads every cookie of its file whatever display the entry names.
         subprocess.run(["xauth", "-f", server_auth, "add", ":0", "MIT-MAGIC-COOKIE-1", cookie],
                        check=True)
