@@ -66,14 +66,15 @@ struct CellSpan {
 // One cell. Its font is a shared, immutable copy kept by the grid's font pool: each cell still
 // has its own complete description, but equal descriptions are stored once, which keeps a
 // million-row grid small.
+// The wide fields come first, so that the record has no padding: 64 bytes on 64-bit systems.
 struct GridCell {
+    std::string text;  // UTF-8
+    const LogFont* font = nullptr;
     uint32_t state = 0;
     uint32_t format = 0;  // DT_* flags handed unchanged to DrawText
-    std::string text;     // UTF-8
     int32_t image = -1;   // index into the grid's image list; -1 = none
     COLORREF backColor = GRID_DEFAULT_COLOR;
     COLORREF textColor = GRID_DEFAULT_COLOR;
-    const LogFont* font = nullptr;
     uint32_t param = 0;  // opaque value for the host
 };
 

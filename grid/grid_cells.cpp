@@ -11,9 +11,9 @@ GridCell* CGridCtrl::Cell(int row, int column)
 
 const GridCell* CGridCtrl::Cell(int row, int column) const
 {
-    if (!IsValid(row, column) || column >= int(rows_[row].size()))
+    if (!IsValid(row, column))
         return nullptr;
-    return rows_[row][column].get();
+    return &cells_[size_t(row) * size_t(columnCount_) + size_t(column)];
 }
 
 bool CGridCtrl::StoreCell(const CellData& data)

@@ -37,9 +37,8 @@ void CGridCtrl::OnSetFont(const LogFont& font, bool)
 {
     defaultFont_ = font;
     sharedDefaultFont_ = fonts_.Intern(font);
-    for (Row& row : rows_)
-        for (auto& cell : row)
-            cell->font = sharedDefaultFont_;
+    for (GridCell& cell : cells_)
+        cell.font = sharedDefaultFont_;
     gridFont_ = font;
     if (auto dc = AcquireDC()) {
         dc->SelectFont(font);

@@ -88,7 +88,7 @@ public:
     void SetWheelLines(int lines) { wheelScrollLines_ = lines; }
 
     // State the other operations maintain.
-    int RowTotal() const { return int(rows_.size()); }
+    int RowTotal() const { return rowCount_; }
     int ColumnTotal() const { return columnCount_; }
     int FrozenRows() const { return fixedRowCount_; }
     int FrozenColumns() const { return fixedColumnCount_; }
@@ -283,8 +283,8 @@ public:
     virtual bool PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect, bool erase);
     virtual bool PaintCell(DeviceContext& dc, int row, int column, Rect rect, bool erase);
     // Makes the cell for a new (row, column) position; it takes the format of the cell directly
-    // above when there is one.
-    virtual std::unique_ptr<GridCell> CreateCellObject(int row, int column);
+    // above when there is one. The grid stores it by value.
+    virtual GridCell CreateCellObject(int row, int column);
     // Called before a cell is freed: clears its state through SetCellState (so a selected
     // cell leaves the selection set) and empties its text.
     virtual void DisposeCellObject(GridCell& cell, int row, int column);
@@ -299,8 +299,6 @@ protected:
     void PaintBackground(DeviceContext& dc);
 
 private:
-    using Row = std::vector<std::unique_ptr<GridCell>>;
-
     bool CanDraw() const { return drawingEnabled_ && Exists(); }
     void InvalidateGrid();
     void RepaintFixedCellsOfColumn(int column);
@@ -313,6 +311,8 @@ private:
     void DropRowsFrom(int count);
     void DropColumnsFrom(int count);
     void DisposeRow(int row);
+    // Exchanges the cells of two rows (their heights stay with the caller).
+    void SwapRowCells(int a, int b);
     void SortRows(int column, bool ascending, int low, int high);
     // One scroll bar's request; vertical moves rows, horizontal columns.
     void Scroll(int bar, int code, int trackPos);
@@ -381,7 +381,10 @@ private:
     const LogFont* sharedDefaultFont_;  // defaultFont_ as the pool keeps it, for new cells
     std::optional<LogFont> gridFont_;
     const GridImageList* imageList_ = nullptr;
-    std::vector<Row> rows_;
+    // Every cell, row after row, ColumnTotal() to a row: one block instead of a block per row
+    // and one per cell, which keeps a grid of a million rows within 170 bytes a row.
+    std::vector<GridCell> cells_;
+    int rowCount_ = 0;
     CellRef focus_;
     int resizeCaptureRange_ = 3;
     bool rowResizingAllowed_ = true;

@@ -107,9 +107,8 @@ bool CGridCtrl::MarkModified(bool modified, int row, int column)
         }
     }
     if (!gridModified_)
-        for (Row& cells : rows_)
-            for (auto& cell : cells)
-                cell->state &= ~GCS_MODIFIED;
+        for (GridCell& cell : cells_)
+            cell.state &= ~GCS_MODIFIED;
     return true;
 }
 

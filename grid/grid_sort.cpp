@@ -46,7 +46,7 @@ void CGridCtrl::SortRows(int column, bool ascending, int low, int high)
                 --j;
             if (i <= j) {
                 if (CellText(i, column) != CellText(j, column)) {
-                    std::swap(rows_[i], rows_[j]);
+                    SwapRowCells(i, j);
                     rowHeights_.Swap(i, j);
                 }
                 ++i;

@@ -1,15 +1,17 @@
 // CGridCtrl size and structure: row and column counts, fixed counts, inserted rows, and the
-// life of cell objects.
+// life of cell objects. The cells lie in one block, row after row; growing the row count
+// reserves exactly what it needs, so a large grid is never copied into a block twice its size.
 #include "grid/grid_ctrl.h"
 
+#include <algorithm>
 #include <new>
 
-std::unique_ptr<GridCell> CGridCtrl::CreateCellObject(int row, int column)
+GridCell CGridCtrl::CreateCellObject(int row, int column)
 {
-    auto cell = std::make_unique<GridCell>();
-    cell->font = sharedDefaultFont_;
-    if (row > 0 && row - 1 < RowTotal() && column < int(rows_[row - 1].size()))
-        cell->format = rows_[row - 1][column]->format;
+    GridCell cell;
+    cell.font = sharedDefaultFont_;
+    if (const GridCell* above = row > 0 ? Cell(row - 1, column) : nullptr)
+        cell.format = above->format;
     return cell;
 }
 
@@ -21,9 +23,16 @@ void CGridCtrl::DisposeCellObject(GridCell& cell, int row, int column)
 
 void CGridCtrl::DisposeRow(int row)
 {
-    Row& cells = rows_[row];
-    for (int column = 0; column < int(cells.size()); ++column)
-        DisposeCellObject(*cells[column], row, column);
+    for (int column = 0; column < columnCount_; ++column)
+        DisposeCellObject(*Cell(row, column), row, column);
+}
+
+void CGridCtrl::SwapRowCells(int a, int b)
+{
+    GridCell* first = Cell(a, 0);
+    GridCell* second = Cell(b, 0);
+    if (first && second && a != b)
+        std::swap_ranges(first, first + columnCount_, second);
 }
 
 // Removes rows count … last, disposing their cells from the bottom up.
@@ -31,21 +40,23 @@ void CGridCtrl::DropRowsFrom(int count)
 {
     while (RowTotal() > count) {
         DisposeRow(RowTotal() - 1);
-        rows_.pop_back();
+        --rowCount_;
     }
+    cells_.resize(size_t(rowCount_) * size_t(columnCount_));
     rowHeights_.Truncate(count);
 }
 
-// Removes columns count … last from every row; rows that were never widened lose nothing.
+// Removes columns count … last from every row, moving the cells that stay together.
 void CGridCtrl::DropColumnsFrom(int count)
 {
-    for (int row = 0; row < RowTotal(); ++row) {
-        Row& cells = rows_[row];
-        for (int column = int(cells.size()) - 1; column >= count; --column) {
-            DisposeCellObject(*cells[column], row, column);
-            cells.pop_back();
-        }
-    }
+    for (int row = 0; row < RowTotal(); ++row)
+        for (int column = columnCount_ - 1; column >= count; --column)
+            DisposeCellObject(*Cell(row, column), row, column);
+    for (size_t row = 1; row < size_t(RowTotal()); ++row)  // row 0 stays where it is
+        for (size_t column = 0; column < size_t(count); ++column)
+            cells_[row * size_t(count) + column] =
+                std::move(cells_[row * size_t(columnCount_) + column]);
+    cells_.resize(size_t(RowTotal()) * size_t(count));
     columnWidths_.Truncate(count);
     columnCount_ = count;
 }
@@ -65,17 +76,19 @@ bool CGridCtrl::SetRowTotal(int count)
         DropRowsFrom(count);
     } else {
         try {
-            rows_.reserve(size_t(count));
+            cells_.reserve(size_t(count) * size_t(columnCount_));
             rowHeights_.Reserve(size_t(count));
             for (int row = oldCount; row < count; ++row) {
-                rows_.emplace_back();
                 rowHeights_.Append(defaultRowHeight_);
-                Row& cells = rows_.back();
-                cells.reserve(size_t(columnCount_));
+                ++rowCount_;
                 for (int column = 0; column < columnCount_; ++column)
-                    cells.push_back(CreateCellObject(row, column));
+                    cells_.push_back(CreateCellObject(row, column));
             }
         } catch (const std::bad_alloc&) {
+            // Cells of a row cut short were never seen: they go without being disposed.
+            if (columnCount_ > 0)
+                rowCount_ = std::min(rowCount_, int(cells_.size() / size_t(columnCount_)));
+            cells_.resize(size_t(rowCount_) * size_t(columnCount_));
             DropRowsFrom(oldCount);
             return false;
         }
@@ -101,20 +114,24 @@ bool CGridCtrl::SetColumnTotal(int count)
     } else {
         try {
             columnWidths_.Reserve(size_t(count));
-            for (int column = oldCount; column < count; ++column)
-                columnWidths_.Append(defaultColumnWidth_);
-            columnCount_ = count;
-            // Top down, so that each new cell finds the new cell above it already made.
-            for (int row = 0; row < RowTotal(); ++row) {
-                Row& cells = rows_[row];
-                cells.reserve(size_t(count));
-                for (int column = oldCount; column < count; ++column)
-                    cells.push_back(CreateCellObject(row, column));
-            }
+            cells_.resize(size_t(RowTotal()) * size_t(count));
         } catch (const std::bad_alloc&) {
-            DropColumnsFrom(oldCount);
+            cells_.resize(size_t(RowTotal()) * size_t(oldCount));
             return false;
         }
+        // Each row's cells move to their wider place, the last row first so that nothing is
+        // overwritten before it has moved; then the new cells are made top down, so that each
+        // finds the new cell above it already made.
+        for (size_t row = size_t(RowTotal()); row-- > 1;)  // row 0 stays where it is
+            for (size_t column = size_t(oldCount); column-- > 0;)
+                cells_[row * size_t(count) + column] =
+                    std::move(cells_[row * size_t(oldCount) + column]);
+        for (int column = oldCount; column < count; ++column)
+            columnWidths_.Append(defaultColumnWidth_);
+        columnCount_ = count;
+        for (int row = 0; row < RowTotal(); ++row)
+            for (int column = oldCount; column < count; ++column)
+                *Cell(row, column) = CreateCellObject(row, column);
     }
     UpdateScrollBars();
     InvalidateGrid();
@@ -155,20 +172,17 @@ int CGridCtrl::AddRow(std::string_view heading, int before)
     if (columnCount_ == 0 && !SetColumnTotal(1))
         return -1;
     int row = before < 0 ? RowTotal() : before;
-    rows_.insert(rows_.begin() + row, Row{});
-    rowHeights_.Insert(row, 0);
+    const auto at = cells_.begin() + ptrdiff_t(row) * columnCount_;
     try {
-        Row& cells = rows_[row];
-        cells.reserve(size_t(columnCount_));
-        for (int column = 0; column < columnCount_; ++column)
-            cells.push_back(CreateCellObject(row, column));
+        cells_.insert(at, size_t(columnCount_), GridCell{});
     } catch (const std::bad_alloc&) {
-        DisposeRow(row);
-        rows_.erase(rows_.begin() + row);
-        rowHeights_.Erase(row);
         return -1;
     }
-    rows_[row][0]->text.assign(heading);
+    rowHeights_.Insert(row, 0);
+    ++rowCount_;
+    for (int column = 0; column < columnCount_; ++column)
+        *Cell(row, column) = CreateCellObject(row, column);
+    Cell(row, 0)->text.assign(heading);
     rowHeights_.Set(row, MeasureText(heading, true).cy);
     if (focus_.row != -1 && row <= focus_.row)
         ++focus_.row;
@@ -183,7 +197,8 @@ void CGridCtrl::RemoveAllCells()
     rowHeights_.Clear();
     for (int row = 0; row < RowTotal(); ++row)
         DisposeRow(row);
-    rows_.clear();
+    cells_.clear();
+    rowCount_ = 0;
     focus_ = CellRef{};
     fixedRowCount_ = 0;
     columnCount_ = 0;

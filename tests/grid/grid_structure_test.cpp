@@ -144,11 +144,11 @@ TEST(GridStructure, AddRowClearsSelectionAndFocus)
 // Counts the cell hooks and gives every new cell its position as the user value.
 class HookedGrid : public CGridCtrl {
 public:
-    std::unique_ptr<GridCell> CreateCellObject(int row, int column) override
+    GridCell CreateCellObject(int row, int column) override
     {
         ++created;
-        auto cell = CGridCtrl::CreateCellObject(row, column);
-        cell->param = uint32_t(row * 100 + column);
+        GridCell cell = CGridCtrl::CreateCellObject(row, column);
+        cell.param = uint32_t(row * 100 + column);
         return cell;
     }
     void DisposeCellObject(GridCell& cell, int row, int column) override
