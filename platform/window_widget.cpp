@@ -210,8 +210,11 @@ void WindowWidget::ThumbReleased(int bar)
 
 bool WindowWidget::event(QEvent* event)
 {
-    // The desktop's colours changed: the system colour change message.
-    if (event->type() == QEvent::ApplicationPaletteChange && window_)
+    // The desktop's colours changed: the system colour change message. Qt tells a widget
+    // without a palette of its own through a palette change as the application palette spreads.
+    const bool desktopColours = event->type() == QEvent::ApplicationPaletteChange ||
+        (event->type() == QEvent::PaletteChange && !testAttribute(Qt::WA_SetPalette));
+    if (desktopColours && window_)
         window_->OnSysColorChange();
     return QAbstractScrollArea::event(event);
 }

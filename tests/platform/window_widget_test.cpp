@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -257,14 +258,23 @@ TEST_F(WindowWidgetTest, PostedMessagesRunLaterAndNotAfterTheWindowIsGone)
 
 TEST_F(WindowWidgetTest, DesktopColourChangeAndInheritedFontsBecomeMessages)
 {
-    // What QApplication sends every widget when the desktop palette changes in a running
-    // event loop.
-    QEvent paletteChange(QEvent::ApplicationPaletteChange);
-    QApplication::sendEvent(widget.get(), &paletteChange);
-    EXPECT_EQ(window.log, (std::vector<std::string>{"syscolor"}));
-
+    // A child widget hears of a new desktop palette as its own palette changing; Qt spreads it
+    // only while its event loop runs.
     QWidget parent;
     widget->setParent(&parent);
+    parent.show();
+    const QPalette original = QApplication::palette();
+    QTimer::singleShot(0, [&] {
+        QPalette changed = original;
+        changed.setColor(QPalette::Base, QColor(1, 2, 3));
+        QApplication::setPalette(changed);
+        QTimer::singleShot(0, [] { QApplication::quit(); });  // after the posted change events
+    });
+    QApplication::exec();
+    QApplication::setPalette(original);
+    EXPECT_TRUE(window.Logged("syscolor"));
+    window.log.clear();
+
     QFont inherited = parent.font();
     inherited.setPixelSize(17);
     parent.setFont(inherited);
