@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""Takes the README's pictures of the current build, on a private desktop:
+
+    tests/e2e/private_desktop.py /usr/bin/python3 docs/take_screenshots.py [BUILD_DIR]
+
+docs/viewer-full-key.png   the main window showing samples/full-tree.key (template in effect)
+docs/card.png              the registration card of that key, as the inspector draws it
+docs/clavora-info.txt      the inspector's text report of that key
+
+Everything runs as a Chinese-speaking user would see it (zh_CN dates and Qt's own texts)."""
+import os
+import subprocess
+import sys
+import tempfile
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build"))
+os.environ.setdefault("CLAVORA_BINARY", os.path.join(BUILD, "app", "clavora"))
+os.environ.setdefault("CLAVORA_INFO_BINARY", os.path.join(BUILD, "tools", "clavora-info"))
+os.environ.setdefault("CLAVORA_SOURCE_DIR", TOP)
+os.environ["LC_ALL"] = "zh_CN.UTF-8"
+sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
+
+import desktop  # noqa: E402
+from xwd_to_png import read_xwd, write_png  # noqa: E402
+
+DOCS = os.path.join(TOP, "docs")
+KEY = os.path.join(desktop.SAMPLES, "full-tree.key")
+SHOWN_AS = "samples/full-tree.key"
+
+
+class Screenshots(desktop.DesktopTest):
+    def runTest(self):
+        # The key is opened by its short relative path, as a user at the top folder would.
+        viewer = self.start_viewer(SHOWN_AS)
+        viewer.shows_key(SHOWN_AS)
+        dump = subprocess.run(["xwd", "-silent", "-id", str(viewer.window_id())],
+                              capture_output=True, check=True).stdout
+        write_png(os.path.join(DOCS, "viewer-full-key.png"), *read_xwd(dump))
+
+        info = desktop.CLAVORA_INFO
+        template = os.path.join(desktop.SAMPLES, "Clavora.cdl")
+        with tempfile.TemporaryDirectory() as folder:
+            pdf = os.path.join(folder, "card.pdf")
+            subprocess.run([info, "--template", template, "--card", pdf, KEY], check=True,
+                           stdout=subprocess.DEVNULL)
+            subprocess.run(["pdftoppm", "-r", "110", "-png", "-singlefile", pdf,
+                            os.path.join(DOCS, "card")], check=True)
+        report = subprocess.run([info, "--template", "samples/Clavora.cdl", SHOWN_AS], cwd=TOP,
+                                capture_output=True, text=True, check=True).stdout
+        with open(os.path.join(DOCS, "clavora-info.txt"), "w") as out:
+            out.write("$ LC_ALL=zh_CN.UTF-8 build/tools/clavora-info --template "
+                      "samples/Clavora.cdl samples/full-tree.key\n" + report)
+
+
+if __name__ == "__main__":
+    os.chdir(TOP)
+    result = Screenshots().run()
+    sys.exit(0 if result.wasSuccessful() else "\n".join(text for _, text in
+                                                         result.failures + result.errors))
