@@ -189,11 +189,15 @@ bool Window::SetTimer(uintptr_t id, unsigned milliseconds)
         return false;
     QTimer*& timer = native_->timers[id];
     if (!timer) {
-        timer = new QTimer(&native_->context);
-        QObject::connect(timer, &QTimer::timeout, &native_->context, [this, id] {
+        QTimer* made = new QTimer(&native_->context);
+        // A timer dies with its window, also when Qt destroys the widget first.
+        QObject::connect(made, &QTimer::timeout, &native_->context, [this, id, made] {
             if (Exists())
                 OnTimer(id);
+            else
+                made->stop();
         });
+        timer = made;
     }
     timer->start(int(std::min<unsigned>(milliseconds, unsigned(INT32_MAX))));
     return true;
