@@ -1,10 +1,15 @@
-// TipWindow over a frameless tool-tip widget that is transparent for input.
+// TipWindow over a frameless tool-tip widget that is transparent for input, or passes input on
+// where the desktop does not let it through.
 #include "platform/tip_window.h"
 
 #include "platform/device_context.h"
 #include "platform/system_metrics.h"
 
+#include <QCursor>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -20,8 +25,8 @@ public:
           tip_(&tip), over_(over)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);
         over->installEventFilter(this);
     }
     ~TipWidget() override
@@ -48,10 +53,43 @@ protected:
         DeviceContext dc(painter);
         tip_->OnPaint(dc);
     }
+    // A desktop that routes the pointer to the tip all the same gets every mouse event handed
+    // on to the window beneath, in its coordinates; a button hides the tip first, so the
+    // button's further moves and its release go to that window directly.
+    void mousePressEvent(QMouseEvent* event) override { PassOn(*event, true); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { PassOn(*event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override { PassOn(*event, false); }
+    void mouseMoveEvent(QMouseEvent* event) override { PassOn(*event, false); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        hide();
+        if (!over_)
+            return;
+        QWheelEvent passed(over_->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+            event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+            event->phase(), event->inverted());
+        QCoreApplication::sendEvent(over_, &passed);
+    }
+    void PassOn(QMouseEvent& event, bool hideFirst)
+    {
+        if (hideFirst)
+            hide();
+        if (!over_)
+            return;
+        QMouseEvent passed(event.type(), over_->mapFromGlobal(event.globalPosition()),
+            event.globalPosition(), event.button(), event.buttons(), event.modifiers());
+        QCoreApplication::sendEvent(over_, &passed);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The pointer went elsewhere than the window the tip explains.
-        if (watched == over_ && (event->type() == QEvent::Leave || event->type() == QEvent::Hide))
+        // The pointer went elsewhere than the window the tip explains. A tip appearing under
+        // the pointer makes the desktop report a leave too, with the pointer still over the
+        // window: that one does not count.
+        if (watched != over_)
+            return false;
+        if (event->type() == QEvent::Hide ||
+            (event->type() == QEvent::Leave &&
+                !over_->rect().contains(over_->mapFromGlobal(QCursor::pos()))))
             hide();
         return false;
     }

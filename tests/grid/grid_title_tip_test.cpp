@@ -5,6 +5,8 @@
 
 #include "grid/grid_title_tip.h"
 
+#include <QCursor>
+
 namespace {
 
 constexpr char LONG_TEXT[] = "a text far wider than fifty pixels";
@@ -57,6 +59,9 @@ TEST(GridTitleTip, GoesOnAKeyAScrollOrWhenThePointerLeavesTheWindow)
     show();
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(screen.Viewport(), &leave);
+    EXPECT_TRUE(TipShown(screen)) << "a leave with the pointer still over the grid (on the tip)";
+    QCursor::setPos(screen.Viewport()->mapToGlobal(QPoint(-20, -20)));
+    QApplication::sendEvent(screen.Viewport(), &leave);
     EXPECT_FALSE(TipShown(screen)) << "the pointer left the grid";
 }
 
@@ -67,14 +72,29 @@ TEST(GridTitleTip, ClicksOnTheTipReachTheGrid)
     screen.Hover(screen.Centre(2, 2));
     ASSERT_TRUE(TipShown(screen));
     QWidget* tip = screen.grid->TitleTip()->Widget();
-    EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(tip->windowFlags() & Qt::WindowTransparentForInput);
     EXPECT_TRUE(tip->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(tip->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(tip->isActiveWindow());
+
+    // A desktop that hands the click to the tip all the same: it goes on to the grid, where it
+    // lands on the cell under the pointer — here the cell right of the clipped one.
+    Rect next;
+    ASSERT_TRUE(screen.grid->CellBounds(2, 3, next));
+    const QPoint onTip = tip->mapFromGlobal(
+        screen.Viewport()->mapToGlobal(QPoint(next.left + 5, (next.top + next.bottom) / 2)));
+    ASSERT_TRUE(tip->rect().contains(onTip));
+    QTest::mouseClick(tip, Qt::LeftButton, {}, onTip);
+    EXPECT_FALSE(TipShown(screen));
+    EXPECT_EQ(screen.grid->FocusedCell(), (CellRef{2, 3}));
+    EXPECT_EQ(screen.grid->MouseMode(), MOUSE_NOTHING) << "the release reached the grid too";
+    EXPECT_TRUE(screen.grid->HasFocus());
+
+    screen.Hover(screen.Centre(2, 2));
+    ASSERT_TRUE(TipShown(screen));
     screen.Click(2, 2);
     EXPECT_FALSE(TipShown(screen));
     EXPECT_EQ(screen.grid->FocusedCell(), (CellRef{2, 2}));
-    EXPECT_TRUE(screen.grid->HasFocus());
 }
 
 TEST(GridTitleTip, NoTipWhenTitleTipsAreOffOrDuringADrag)
