@@ -3,7 +3,7 @@
 copied from the read-only grid and pasted into the editable one arrives cell for cell, typed text
 lands in an editable cell, text dragged from one grid to the other is dropped there, and the
 clipboard holds the grid's text format (tabs between cells, CR LF between rows, UTF-8), read
-back with xclip. Run under xvfb-run with the demo's path as the argument."""
+back with xclip; and a title tip comes and goes with the pointer and lets clicks through. Run under xvfb-run with the demo's path as the argument."""
 import subprocess
 import sys
 import time
@@ -35,6 +35,13 @@ def click(grid_left, row, column, shift=False):
 def clipboard():
     return subprocess.run(["xclip", "-o", "-selection", "clipboard"], check=True,
                           capture_output=True).stdout.decode("utf-8")
+
+
+def visible_windows():
+    """The demo's windows on screen: its main window, and its title tip while one is shown."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "grid-demo"],
+                           capture_output=True, text=True).stdout.split()
+    return len(found)
 
 
 def copy_span(grid_left, first, last):
@@ -108,6 +115,24 @@ def main():
         time.sleep(0.3)
         ok &= expect("dragged cells drop into the editable grid",
                      copy_span(TARGET_LEFT, (9, 3), (9, 4)), "深圳 科技\t深圳")
+        # The title tip over a clipped cell: shown while the pointer rests on the cell, gone when
+        # it leaves, and a click on it selects the cell beneath.
+        click(0, 12, 4)
+        x, y = centre(0, 8, 1)
+        xdotool("mousemove", x - 1, y - 1)
+        xdotool("mousemove", x, y)
+        time.sleep(0.3)
+        ok &= expect("a title tip shows over a clipped text", visible_windows(), 2)
+        xdotool("mousemove", x, y + ROW_HEIGHT)
+        ok &= expect("the tip goes when the pointer leaves the cell", visible_windows(), 1)
+        xdotool("mousemove", x, y)
+        time.sleep(0.3)
+        ok &= expect("the tip shows again", visible_windows(), 2)
+        xdotool("click", 1)
+        xdotool("key", "ctrl+c")
+        time.sleep(0.2)
+        ok &= expect("a click on the tip reaches the grid", clipboard(), "Shanghai Digital")
+        ok &= expect("and the tip is gone", visible_windows(), 1)
         return 0 if ok else 1
     finally:
         demo.terminate()
