@@ -19,6 +19,7 @@ os.environ.setdefault("CLAVORA_BINARY", os.path.join(BUILD, "app", "clavora"))
 os.environ.setdefault("CLAVORA_INFO_BINARY", os.path.join(BUILD, "tools", "clavora-info"))
 os.environ.setdefault("CLAVORA_SOURCE_DIR", TOP)
 os.environ["LC_ALL"] = "zh_CN.UTF-8"
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
 import desktop  # noqa: E402
