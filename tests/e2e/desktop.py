@@ -2,8 +2,8 @@
 program started on it, its window read through the accessibility bus (AT-SPI) the way a screen
 reader reads it, and pointer and key events sent through the X server with xdotool.
 
-The tests run on a private desktop (private_desktop.py), so the X display and the session bus (and,
-through it, the accessibility bus) are private to them."""
+The tests run on a private desktop (private_desktop.py): the X display and the session bus
+(and, through it, the accessibility bus) are theirs alone."""
 import json
 import os
 import shutil
@@ -16,7 +16,7 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 CLAVORA = os.environ["CLAVORA_BINARY"]
@@ -24,13 +24,10 @@ CLAVORA_INFO = os.environ["CLAVORA_INFO_BINARY"]
 SAMPLES = os.path.join(os.environ["CLAVORA_SOURCE_DIR"], "samples")
 TEMPLATE = os.path.join(SAMPLES, "Clavora.cdl")
 TIMEOUT = float(os.environ.get("CLAVORA_E2E_TIMEOUT", "15"))
-# An object that vanished between finding and reading it (the window rebuilt a list) reads as
-# "not yet" while waiting.
-GLibErrors = gi.repository.GLib.Error
-
+# Objects whose children are cells, read through the table interface rather than searched.
 CELL_HOLDERS = {"table", "tree", "tree table", "list"}
 
-# Captions of the rows, buttons and fields a user looks for.
+# Captions of the grid rows the tests read.
 SERIAL = "序列号"
 COMPANY = "公司"
 
@@ -42,7 +39,9 @@ def wait_for(condition, failure, timeout=TIMEOUT):
     while True:
         try:
             value = condition()
-        except GLibErrors:
+        except GLib.Error:
+            # An object that vanished between finding and reading it (the window rebuilt a
+            # list) reads as "not yet".
             value = None
         if value:
             return value

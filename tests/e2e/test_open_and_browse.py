@@ -19,8 +19,10 @@ class OpenAndBrowse(DesktopTest):
                          "the key grid's captions and values")
         self.assertEqual(viewer.list_rows("产品列表"), report["products"], "the product list")
         self.assertEqual(viewer.list_rows("限制列表"), report["limits"], "the limit list")
-        self.assertEqual(viewer.field_text("授权信息"), report["licence_info"], "the licence pane")
-        self.assertEqual(viewer.field_text("支持信息"), report["support_info"], "the support pane")
+        self.assertEqual(viewer.field_text("授权信息"), report["licence_info"],
+                         "the licence pane")
+        self.assertEqual(viewer.field_text("支持信息"), report["support_info"],
+                         "the support pane")
         for button in ("打印", "复制到软盘"):
             self.assertTrue(viewer.is_enabled("push button", button),
                             "the button \"%s\" is greyed out with a key shown" % button)
