@@ -328,8 +328,8 @@ private:
     void StopMouseTracking();
     void PostCommandToOwner();
     int BorderSide(int coordinate, int first, int last, int index) const;
-    bool OverColumnBorder(Point point, int* sizedColumn) const;
-    bool OverRowBorder(Point point, int* sizedRow) const;
+    // Whether the point is over a column (row) border, and the column (row) it would size.
+    bool OverBorder(bool columns, Point point, int* sized) const;
     void HoverAt(Point point);
     void StartBorderDrag(Point point);
     Point ClampToSizedArea(Point point) const;

@@ -28,40 +28,29 @@ int CGridCtrl::BorderSide(int coordinate, int first, int last, int index) const
     return 0;
 }
 
-bool CGridCtrl::OverColumnBorder(Point point, int* sizedColumn) const
+// Column borders are found in the fixed rows, row borders in the fixed columns.
+bool CGridCtrl::OverBorder(bool columns, Point point, int* sized) const
 {
-    if (point.y >= FrozenRowsHeight())
+    if (columns ? point.y >= FrozenRowsHeight() : point.x >= FrozenColumnsWidth())
         return false;
     const CellRef cell = CellAtPoint(point, true);
     Rect bounds;
     if (!IsValid(cell) || !CellBounds(cell.row, cell.column, bounds))
         return false;
-    const int side = BorderSide(point.x, bounds.left, bounds.right, cell.column);
-    if (sizedColumn)
-        *sizedColumn = side < 0 ? cell.column - 1 : cell.column;
-    return side != 0;
-}
-
-bool CGridCtrl::OverRowBorder(Point point, int* sizedRow) const
-{
-    if (point.x >= FrozenColumnsWidth())
-        return false;
-    const CellRef cell = CellAtPoint(point, true);
-    Rect bounds;
-    if (!IsValid(cell) || !CellBounds(cell.row, cell.column, bounds))
-        return false;
-    const int side = BorderSide(point.y, bounds.top, bounds.bottom, cell.row);
-    if (sizedRow)
-        *sizedRow = side < 0 ? cell.row - 1 : cell.row;
+    const int index = columns ? cell.column : cell.row;
+    const int side = columns ? BorderSide(point.x, bounds.left, bounds.right, index)
+                             : BorderSide(point.y, bounds.top, bounds.bottom, index);
+    if (sized)
+        *sized = side < 0 ? index - 1 : index;
     return side != 0;
 }
 
 void CGridCtrl::HoverAt(Point point)
 {
-    if (columnResizingAllowed_ && OverColumnBorder(point, nullptr)) {
+    if (columnResizingAllowed_ && OverBorder(true, point, nullptr)) {
         SetCursorShape(IDC_SIZEWE);
         input_.mouseMode = MOUSE_OVER_COLUMN_BORDER;
-    } else if (rowResizingAllowed_ && OverRowBorder(point, nullptr)) {
+    } else if (rowResizingAllowed_ && OverBorder(false, point, nullptr)) {
         SetCursorShape(IDC_SIZENS);
         input_.mouseMode = MOUSE_OVER_ROW_BORDER;
     } else if (input_.mouseMode != MOUSE_NOTHING) {
@@ -76,7 +65,7 @@ void CGridCtrl::StartBorderDrag(Point point)
     input_.mouseMode = columns ? MOUSE_SIZING_COLUMN : MOUSE_SIZING_ROW;
     input_.sizedIndex = -1;
     int sized = -1;
-    if (columns ? !OverColumnBorder(point, &sized) : !OverRowBorder(point, &sized))
+    if (!OverBorder(columns, point, &sized))
         return;
     Point origin;
     const CellRef cell = input_.buttonDownCell;
@@ -139,9 +128,9 @@ void CGridCtrl::FitBorderAt(Point point)
 {
     int sized = -1;
     if (input_.mouseMode == MOUSE_OVER_COLUMN_BORDER) {
-        if (OverColumnBorder(point, &sized))
+        if (OverBorder(true, point, &sized))
             FitColumn(sized);
-    } else if (OverRowBorder(point, &sized)) {
+    } else if (OverBorder(false, point, &sized)) {
         FitRow(sized);
     }
     InvalidateGrid();

@@ -2,6 +2,8 @@
 // the navigation keys reach it even inside a dialog that would take them otherwise.
 #include "platform/edit_window.h"
 
+#include "platform/window_widget.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,39 +13,19 @@
 
 namespace {
 
-unsigned NavigationKeyOf(int key)
+// The keys the window sees before the edit: those that end editing or move within it.
+unsigned ClaimableKeyOf(int key)
 {
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Backspace:
-        return VK_BACK;
-    case Qt::Key_Delete:
-        return VK_DELETE;
+    const unsigned virtualKey = VirtualKeyOf(key);
+    switch (virtualKey) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_BACK:
+    case VK_DELETE:
+        return virtualKey;
     default:
-        return 0;
+        return virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN ? virtualKey : 0;
     }
 }
 
@@ -65,14 +47,14 @@ protected:
         // chain on Tab, and no accelerator or mnemonic (Alt+key) fires while it is open.
         if (event->type() == QEvent::ShortcutOverride) {
             auto& key = static_cast<QKeyEvent&>(*event);
-            if (NavigationKeyOf(key.key()) || (key.modifiers() & Qt::AltModifier)) {
+            if (ClaimableKeyOf(key.key()) || (key.modifiers() & Qt::AltModifier)) {
                 event->accept();
                 return true;
             }
         }
         if (event->type() == QEvent::KeyPress && window_) {
             auto& key = static_cast<QKeyEvent&>(*event);
-            const unsigned virtualKey = NavigationKeyOf(key.key());
+            const unsigned virtualKey = ClaimableKeyOf(key.key());
             if (virtualKey &&
                 window_->OnEditKey(virtualKey, key.modifiers() & Qt::ControlModifier)) {
                 event->accept();
