@@ -1,5 +1,7 @@
 // LZ layer decoding against zlib's inflate on the same payload: both counters report
-// uncompressed bytes per second, so their ratio is the figure that matters (at least 1.5).
+// uncompressed bytes per second, so their ratio is the figure that matters (at least 3). The
+// legacy container's unpacker, which decodes the same token scheme from one block in memory,
+// runs beside them on the same encoded payload.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "datatree/layer.h"
+#include "keyfile/key_file.h"
 #include "support/layer_harness.h"
 #include "support/lz_encoder.h"
 
@@ -64,6 +67,20 @@ void BM_LzLayerDecode(benchmark::State& state)
     state.counters["ratio"] = double(Payload().size()) / double(encoded.size());
 }
 
+void BM_LegacyUnpack(benchmark::State& state)
+{
+    const Bytes encoded = LzCompress(Payload());
+    Bytes out(Payload().size());
+    for (auto _ : state) {
+        const std::optional<size_t> produced =
+            LegacyUnpack(encoded.data(), encoded.size(), out.data(), out.size());
+        if (produced != Payload().size())
+            state.SkipWithError("unpacking failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Payload().size()));
+}
+
 void BM_ZlibInflate(benchmark::State& state)
 {
     const Bytes& payload = Payload();
@@ -82,6 +99,7 @@ void BM_ZlibInflate(benchmark::State& state)
 }
 
 BENCHMARK(BM_LzLayerDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LegacyUnpack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
