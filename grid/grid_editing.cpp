@@ -31,8 +31,17 @@ void CGridCtrl::CreateCellEditor(const Rect& rect, unsigned style, int id, int r
     if (input_.editor)
         RetireEditor(input_.editor.get());
     input_.editor = std::make_unique<CCellEditor>();
-    if (!input_.editor->Create(*this, rect, style, id, row, column, text, firstKey))
+    if (!input_.editor->Create(*this, rect, style, id, row, column, text, firstKey)) {
         input_.editor.reset();
+        return;
+    }
+    // Assistive technology names the edit after the cell's headings.
+    std::string name;
+    for (int fixed = 0; fixed < fixedColumnCount_ && row >= fixedRowCount_; ++fixed)
+        name += (name.empty() ? "" : " ") + CellText(row, fixed);
+    for (int fixed = 0; fixed < fixedRowCount_ && column >= fixedColumnCount_; ++fixed)
+        name += (name.empty() ? "" : " ") + CellText(fixed, column);
+    input_.editor->SetAccessibleName(name);
 }
 
 bool CGridCtrl::FinishCellEdit(int row, int column, std::string_view text)
@@ -50,7 +59,9 @@ bool CGridCtrl::FinishCellEdit(int row, int column, std::string_view text)
 
 intptr_t CGridCtrl::OnNotify(int controlId, NotifyHeader& header)
 {
-    if (controlId != GRID_EDITOR_ID || header.code != GN_EDITENDED)
+    // Only the grid's own editor sends this payload.
+    if (controlId != GRID_EDITOR_ID || header.code != GN_EDITENDED ||
+        !dynamic_cast<CCellEditor*>(header.from))
         return Window::OnNotify(controlId, header);
     const auto& ended = reinterpret_cast<const CellEditNotify&>(header);
     // The editor closes after this message; it is freed once its own handling has returned.

@@ -187,5 +187,11 @@ Size EditWindow::MeasureText(std::string_view text) const
         metrics.horizontalAdvance(QString::fromStdString(std::string(text))), metrics.height()};
 }
 
+void EditWindow::SetAccessibleName(std::string_view name)
+{
+    if (LineEdit* edit = EditOf(*this))
+        edit->setAccessibleName(QString::fromStdString(std::string(name)));
+}
+
 bool EditWindow::OnEditKey(unsigned, bool) { return false; }
 void EditWindow::OnTextEdited() { }

@@ -44,6 +44,8 @@ public:
     // Width and height of a single line of UTF-8 text in the edit's font.
     Size MeasureText(std::string_view text) const;
     const LogFont& Font() const { return font_; }
+    // The name assistive technology reads for the edit.
+    void SetAccessibleName(std::string_view name);
 
     // True when the key is taken here and the edit must not handle it; `ctrl` says whether Ctrl
     // was held. Called for every key pressed while the edit has the focus.

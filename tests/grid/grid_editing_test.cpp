@@ -67,6 +67,7 @@ TEST(GridEditing, TabStoresTheTextAndCarriesOnInTheNextCellWithItsTextSelected)
     EXPECT_EQ(screen.grid->CellEditor()->Column(), 1);
     EXPECT_EQ(screen.Editor()->selectedText(), "r3c1");
     EXPECT_TRUE(screen.Editor()->hasFocus());
+    EXPECT_EQ(screen.Editor()->accessibleName(), "r3c0 r0c1") << "named after its headings";
 
     screen.Type("b");
     screen.Key(Qt::Key_Backtab, Qt::ShiftModifier);
