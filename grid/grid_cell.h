@@ -5,10 +5,12 @@
 #include "platform/log_font.h"
 #include "platform/win_types.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 // A cell colour of this value means: use the grid's colour for this kind of cell.
@@ -66,9 +68,47 @@ struct CellSpan {
 // One cell. Its font is a shared, immutable copy kept by the grid's font pool: each cell still
 // has its own complete description, but equal descriptions are stored once, which keeps a
 // million-row grid small.
-// The wide fields come first, so that the record has no padding: 64 bytes on 64-bit systems.
+// A cell's text, UTF-8: up to 23 bytes are kept inside the record, longer texts in a block of
+// their own. Most cell texts are short, so a grid of a million rows needs no allocation for them,
+// and the record is 24 bytes where a std::string takes 32.
+class CellText {
+public:
+    CellText() = default;
+    CellText(const CellText& other) { assign(other.view()); }
+    CellText(CellText&& other) noexcept : bytes_(other.bytes_) { other.bytes_ = {}; }
+    CellText& operator=(const CellText& other)
+    {
+        if (this != &other)
+            assign(other.view());
+        return *this;
+    }
+    CellText& operator=(CellText&& other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            bytes_ = other.bytes_;
+            other.bytes_ = {};
+        }
+        return *this;
+    }
+    ~CellText() { clear(); }
+
+    void assign(std::string_view text);
+    void clear();
+    std::string_view view() const;
+    std::string str() const { return std::string(view()); }
+
+private:
+    static constexpr size_t kInline = 23;
+    static constexpr unsigned char kOnHeap = 0xFF;
+    // Inline: the text, then its length in the last byte. On the heap: the block's address and
+    // the length in the first 16 bytes, kOnHeap in the last.
+    std::array<unsigned char, kInline + 1> bytes_{};
+};
+
+// The wide fields come first, so that the record has no padding: 56 bytes on 64-bit systems.
 struct GridCell {
-    std::string text;  // UTF-8
+    CellText text;
     const LogFont* font = nullptr;
     uint32_t state = 0;
     uint32_t format = 0;  // DT_* flags handed unchanged to DrawText

@@ -1,8 +1,50 @@
 // CGridCtrl cell access: storing and fetching cell fields, state bits kept in step with the
-// selection set, texts, colours and fonts.
+// selection set, texts, colours and fonts; and the cell's compact text.
 #include "grid/grid_ctrl.h"
 
+#include <cstring>
 #include <utility>
+
+void CellText::assign(std::string_view text)
+{
+    // The new form is made before the old one goes, so that a text may be assigned a view of
+    // itself.
+    std::array<unsigned char, kInline + 1> made{};
+    if (text.size() <= kInline) {
+        std::memcpy(made.data(), text.data(), text.size());
+        made[kInline] = static_cast<unsigned char>(text.size());
+    } else {
+        char* block = new char[text.size()];
+        std::memcpy(block, text.data(), text.size());
+        const size_t size = text.size();
+        std::memcpy(made.data(), &block, sizeof block);
+        std::memcpy(made.data() + sizeof block, &size, sizeof size);
+        made[kInline] = kOnHeap;
+    }
+    clear();
+    bytes_ = made;
+}
+
+void CellText::clear()
+{
+    if (bytes_[kInline] == kOnHeap) {
+        char* block = nullptr;
+        std::memcpy(&block, bytes_.data(), sizeof block);
+        delete[] block;
+    }
+    bytes_ = {};
+}
+
+std::string_view CellText::view() const
+{
+    if (bytes_[kInline] != kOnHeap)
+        return {reinterpret_cast<const char*>(bytes_.data()), bytes_[kInline]};
+    const char* block = nullptr;
+    size_t size = 0;
+    std::memcpy(&block, bytes_.data(), sizeof block);
+    std::memcpy(&size, bytes_.data() + sizeof block, sizeof size);
+    return {block, size};
+}
 
 GridCell* CGridCtrl::Cell(int row, int column)
 {
@@ -22,7 +64,7 @@ bool CGridCtrl::StoreCell(const CellData& data)
     if (!cell)
         return false;
     if (data.mask & GCF_TEXT) {
-        cell->text = data.text;
+        cell->text.assign(data.text);
         AnnounceCellTextChanged(*this, data.row, data.column);
     }
     if (data.mask & GCF_IMAGE)
@@ -79,7 +121,7 @@ bool CGridCtrl::SetCellText(int row, int column, std::string_view text)
 std::string CGridCtrl::CellText(int row, int column) const
 {
     const GridCell* cell = Cell(row, column);
-    return cell ? cell->text : std::string();
+    return cell ? cell->text.str() : std::string();
 }
 
 bool CGridCtrl::SetCellState(int row, int column, uint32_t state)
