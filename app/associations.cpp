@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/mime_package.h"
 #include "platform/desktop_tools.h"
 #include "platform/replace_file.h"
 
@@ -86,27 +87,7 @@ std::string DesktopEntryText(std::string_view executable)
         "Categories=Utility;\n";
 }
 
-std::string MimePackageText()
-{
-    // Weight 90 puts the viewer's globs ahead of the stock types that share the extensions (a
-    // presentation format claims "*.key" with 80).
-    return std::string(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-               "  <mime-type type=\"") +
-        KEY_FILE_TYPE +
-        "\">\n"
-        "    <comment>ZN Key File</comment>\n"
-        "    <glob pattern=\"*.key\" weight=\"90\"/>\n"
-        "  </mime-type>\n"
-        "  <mime-type type=\"" +
-        PALM_KEY_FILE_TYPE +
-        "\">\n"
-        "    <comment>ZN Palm Key File</comment>\n"
-        "    <glob pattern=\"*.pdb\" weight=\"90\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n";
-}
+std::string MimePackageText() { return MIME_PACKAGE_TEXT; }
 
 bool WriteFileAssociations(const std::string& executable)
 {
