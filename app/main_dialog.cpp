@@ -73,7 +73,7 @@ CMainDialog::~CMainDialog() = default;
 void CMainDialog::DoDataExchange(DataExchange& exchange)
 {
     Dialog::DoDataExchange(exchange);
-    DDX_Control(exchange, IDC_KEY_GRID, view_.grid);
+    BindToDialogItem(exchange, IDC_KEY_GRID, view_.grid);
     DDX_Text(exchange, IDC_LICENCE_INFO, view_.licenceInfo);
     DDX_Text(exchange, IDC_SUPPORT_INFO, view_.supportInfo);
     DDX_Text(exchange, IDC_KEY_PATH, view_.currentPath);

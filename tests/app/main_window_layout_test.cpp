@@ -108,4 +108,18 @@ TEST_F(MainWindowLayoutTest, GridValueColumnFillsTheGridButNeverNarrowerThanCapt
     }
 }
 
+// The grid takes the dialog's font when it is bound (a margin of one space), and the value column
+// ends at the vertical scroll bar: a key taller than the grid shows no horizontal scroll bar.
+TEST_F(MainWindowLayoutTest, KeyGridTakesTheDialogFontAndFitsBesideItsScrollBar)
+{
+    auto window = OpenWindow(Sample("full-tree.key"));
+    QApplication::processEvents();
+    CGridCtrl& grid = window->Grid();
+    ASSERT_NE(grid.OnGetFont(), nullptr);
+    EXPECT_GT(grid.Margin(), 0);
+    ASSERT_GT(grid.TotalHeight(), grid.ClientRect().Height());
+    EXPECT_EQ(grid.ColumnWidth(0) + grid.ColumnWidth(1), grid.ClientRect().Width());
+    EXPECT_EQ(grid.HorizontalScrollMax(), 0);
+}
+
 }  // namespace

@@ -191,8 +191,30 @@ class Viewer:
             raise AssertionError("the %s \"%s\" is greyed out" % (role, name))
         self.click(acc)
 
+    def scroll_to_row(self, caption):
+        """Turns the wheel over the key grid until the row's value cell lies wholly inside it."""
+        grid = self.grid().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        table = self.grid().queryTable()
+        rows = [cell_text(table.getAccessibleAt(row, 0)) for row in range(table.nRows)]
+        if caption not in rows:
+            raise AssertionError("the key grid has no row \"%s\"" % caption)
+        target = rows.index(caption)
+        for _ in range(60):
+            # A cell out of sight has no extent; a shown one tells which way the row lies.
+            shown = [row for row in range(table.nRows) if table.getAccessibleAt(
+                row, table.nColumns - 1).queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height]
+            cell = self.grid_cell(caption).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if cell.height and cell.y >= grid.y and cell.y + cell.height <= grid.y + grid.height:
+                return
+            down = not shown or target >= shown[0]
+            xdotool("mousemove", grid.x + grid.width // 2, grid.y + grid.height // 2)
+            xdotool("click", 5 if down else 4)
+            time.sleep(0.05)
+        raise AssertionError("the row %s cannot be scrolled into view" % caption)
+
     def type_into_row(self, caption, text):
         """Clicks the value cell of the row and types text into it, as a user completes a row."""
+        self.scroll_to_row(caption)
         self.click(self.grid_cell(caption))
         xdotool("type", "--delay", "30", text)
         xdotool("key", "Return")
