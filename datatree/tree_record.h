@@ -147,16 +147,9 @@ constexpr size_t ValueSlotSize(PropId id)
 {
     if (DT_IsArray(id))
         return sizeof(ArrayValue);
-    const uint32_t type = DT_PropType(id);
-    switch (type) {
-    case PT_STRING:
-    case PT_WSTRING:
-        return sizeof(void*);
-    case PT_BINARY:
-        return sizeof(BinaryValue);
-    default:
-        return ScalarWidth(type) < 4 && ScalarWidth(type) != 0 ? 4 : ScalarWidth(type);
-    }
+    // A plain value is held like one array element, narrow scalars widened to 32 bits.
+    const uint32_t size = ElementSize(DT_PropType(id));
+    return size != 0 && size < 4 ? 4 : size;
 }
 
 // Types 43-63 name no value at all; records of them are never created, in plain or array form:
