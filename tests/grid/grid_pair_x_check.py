@@ -3,7 +3,8 @@
 copied from the read-only grid and pasted into the editable one arrives cell for cell, typed text
 lands in an editable cell, text dragged from one grid to the other is dropped there, and the
 clipboard holds the grid's text format (tabs between cells, CR LF between rows, UTF-8), read
-back with xclip; and a title tip comes and goes with the pointer and lets clicks through. Run under xvfb-run with the demo's path as the argument."""
+back with xclip; and a title tip comes and goes with the pointer and lets clicks through. Run on
+an X server (tests/e2e/private_desktop.py) with the demo's path as the argument."""
 import subprocess
 import sys
 import time
