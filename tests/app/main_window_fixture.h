@@ -7,6 +7,7 @@
 #include "shell_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,10 +47,19 @@ protected:
         const std::function<void()>& trigger, const std::function<void(Box&)>& answer)
     {
         bool answered = false;
+        QElapsedTimer waited;
+        waited.start();
         QTimer timer;
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [&] {
             auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+            if (!box && waited.elapsed() > 10000) {
+                // Another window came, or none: close it so that the test fails, not hangs.
+                timer.stop();
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
             if (!box || answered)
                 return;
             answered = true;
