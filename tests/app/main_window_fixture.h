@@ -65,6 +65,12 @@ protected:
             answered = true;
             timer.stop();
             answer(*box);
+            if (box->isVisible()) {
+                // An answer that leaves the box open would hold the command's modal loop forever.
+                ADD_FAILURE() << "the box \"" << box->windowTitle().toStdString()
+                              << "\" stayed open after its answer";
+                box->close();
+            }
         });
         timer.start();
         trigger();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
@@ -301,10 +302,14 @@ TEST_F(MainWindowBehaviourTest, OpenAsksForAFileUnlessTheFloppyHoldsExactlyOneKe
     EXPECT_EQ(filter, "Tavrix密钥文件 (*.key *.pdb)|所有文件(*.*) (*)");
     EXPECT_EQ(window->ItemText(IDC_KEY_PATH), "");
 
-    // The chosen file is shown with its folder.
+    // The chosen file is shown with its folder. The name goes into the name field as typed:
+    // selectFile leaves that field alone while it has the focus, which depends on when the
+    // platform activates the dialog.
     EXPECT_TRUE(AnswerModal<QFileDialog>([&] { window->SendCommand(ID_FILE_OPEN); },
         [&](QFileDialog& dialog) {
-            dialog.selectFile(QString::fromStdString(Path("floppy/b.key")));
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("b.key");
             static_cast<QDialog&>(dialog).accept();
         }));
     EXPECT_EQ(window->ItemText(IDC_KEY_PATH), Path("floppy/b.key"));
