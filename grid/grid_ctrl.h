@@ -201,6 +201,7 @@ public:
     void OnTimer(uintptr_t timerId) override;
     void OnKeyDown(unsigned virtualKey) override;
     void OnChar(unsigned character) override;
+    bool OnGetCaretRect(Rect& rect) const override;
     unsigned OnGetDlgCode() override;
     // The in-place editor's GN_EDITENDED.
     intptr_t OnNotify(int controlId, NotifyHeader& header) override;

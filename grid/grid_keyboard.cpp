@@ -160,6 +160,13 @@ void CGridCtrl::OnKeyDown(unsigned virtualKey)
     InvalidateGrid();
 }
 
+bool CGridCtrl::OnGetCaretRect(Rect& rect) const
+{
+    // Typing opens the editor over the focus cell.
+    return IsValid(focus_) && IsCellShown(focus_.row, focus_.column) &&
+        CellBounds(focus_.row, focus_.column, rect);
+}
+
 void CGridCtrl::OnChar(unsigned character)
 {
     if (KeyHeld(VK_CONTROL) || input_.mouseMode != MOUSE_NOTHING)

@@ -330,6 +330,7 @@ void Window::OnMouseMove(unsigned, Point) { }
 bool Window::OnMouseWheel(unsigned, int, Point) { return false; }
 void Window::OnKeyDown(unsigned) { }
 void Window::OnChar(unsigned) { }
+bool Window::OnGetCaretRect(Rect&) const { return false; }
 void Window::OnTimer(uintptr_t) { }
 void Window::OnHScroll(int, int) { }
 void Window::OnVScroll(int, int) { }

@@ -129,6 +129,9 @@ public:
     virtual bool OnMouseWheel(unsigned keyFlags, int delta, Point point);  // delta in 120 units
     virtual void OnKeyDown(unsigned virtualKey);
     virtual void OnChar(unsigned character);
+    // Where text typed now would appear, for an input method's candidate list to sit beside;
+    // false when the window has no such place.
+    virtual bool OnGetCaretRect(Rect& rect) const;
     virtual void OnTimer(uintptr_t timerId);
     virtual void OnHScroll(int code, int trackPos);
     virtual void OnVScroll(int code, int trackPos);

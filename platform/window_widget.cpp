@@ -4,7 +4,8 @@
 #include "platform/accessible_table.h"
 #include "platform/device_context.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -132,6 +133,9 @@ WindowWidget::WindowWidget(Window& window, QWidget* parent)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Keys go through the input method first, so that Chinese can be typed straight onto a
+    // window that takes characters (a grid cell) rather than only into an editor already open.
+    setAttribute(Qt::WA_InputMethodEnabled);
     for (int bar : {SB_HORZ, SB_VERT}) {
         QScrollBar* scrollBar = bar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
         connect(scrollBar, &QAbstractSlider::actionTriggered, this,
@@ -339,6 +343,49 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
     } else if (virtualKey != VK_DELETE) {
         for (char32_t character : event->text().toUcs4())
             window_->OnChar(unsigned(character));
+    }
+}
+
+void WindowWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A composed text comes as its characters, as the desktop sends them. The composition itself
+    // stays in the input method's own window: the window has no text of its own to show it in.
+    // When a character moves the focus (a grid opens its editor), the rest of the text goes to
+    // the new focus as the same commit, so that nothing typed is lost or lands twice.
+    event->accept();
+    const QString text = event->commitString();
+    for (qsizetype at = 0; at < text.size() && window_;) {
+        if (QApplication::focusWidget() != this) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus->testAttribute(Qt::WA_InputMethodEnabled)) {
+                QInputMethodEvent rest;
+                rest.setCommitString(text.mid(at));
+                QApplication::sendEvent(focus, &rest);
+            }
+            return;
+        }
+        char32_t character = text[at++].unicode();
+        if (QChar::isHighSurrogate(character) && at < text.size() &&
+            text[at].isLowSurrogate())
+            character = QChar::surrogateToUcs4(char16_t(character), text[at++].unicode());
+        window_->OnChar(unsigned(character));
+    }
+}
+
+QVariant WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return window_ != nullptr;
+    case Qt::ImCursorRectangle: {
+        Rect caret;
+        if (window_ && window_->OnGetCaretRect(caret))
+            return QRect(viewport()->mapTo(this, QPoint(caret.left, caret.top)),
+                QSize(caret.Width(), caret.Height()));
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
 

@@ -147,6 +147,31 @@ TEST(GridEditing, ChineseFromAnInputMethodLandsInTheCell)
     EXPECT_EQ(screen.grid->CellText(3, 3), "r3c3中文");
 }
 
+TEST(GridEditing, ChineseComposedOnTheGridItselfOpensTheEditorWithAllOfIt)
+{
+    InputGrid screen;
+    screen.Click(3, 3);
+    ASSERT_EQ(screen.Editor(), nullptr);
+    QWidget* grid = screen.widget.get();
+    EXPECT_TRUE(grid->testAttribute(Qt::WA_InputMethodEnabled));
+    Rect cell;
+    ASSERT_TRUE(screen.grid->CellBounds(3, 3, cell));
+    EXPECT_EQ(grid->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft(),
+        screen.Viewport()->mapTo(grid, QPoint(cell.left, cell.top)))
+        << "the candidate list sits at the focus cell";
+
+    QInputMethodEvent composing(QString::fromUtf8("zhong"), {});
+    QApplication::sendEvent(grid, &composing);
+    EXPECT_EQ(screen.Editor(), nullptr) << "a composition alone types nothing";
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("中文"));
+    QApplication::sendEvent(grid, &committed);
+    ASSERT_NE(screen.Editor(), nullptr);
+    EXPECT_EQ(screen.Editor()->text(), QString::fromUtf8("中文"));
+    screen.Key(Qt::Key_Return);
+    EXPECT_EQ(screen.grid->CellText(3, 3), "中文");
+}
+
 TEST(GridEditing, NothingOpensOnCellsThatCannotBeEditedOrShown)
 {
     InputGrid screen;

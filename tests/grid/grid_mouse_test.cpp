@@ -155,7 +155,10 @@ TEST(GridMouse, AutoScrollTimerExtendsTheSelectionWhileThePointerIsBelow)
     const QPoint below = screen.Viewport()->mapToGlobal(QPoint(75, 140));
     QCursor::setPos(below);
     QTest::mouseMove(screen.Viewport(), QPoint(75, 140));
-    QTest::qWait(150);
+    // Ticks come every 25 ms; a loaded machine may deliver the first ones late.
+    (void)QTest::qWaitFor(
+        [&] { return screen.Position(SB_VERT) > 0 && screen.grid->SelectedSpan().maxRow > 4; },
+        5000);
     const CellSpan span = screen.grid->SelectedSpan();
     EXPECT_GT(screen.Position(SB_VERT), 0) << "the grid scrolled down";
     EXPECT_GT(span.maxRow, 4) << "the selection followed";
