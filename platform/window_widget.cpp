@@ -365,8 +365,7 @@ void WindowWidget::inputMethodEvent(QInputMethodEvent* event)
             return;
         }
         char32_t character = text[at++].unicode();
-        if (QChar::isHighSurrogate(character) && at < text.size() &&
-            text[at].isLowSurrogate())
+        if (QChar::isHighSurrogate(character) && at < text.size() && text[at].isLowSurrogate())
             character = QChar::surrogateToUcs4(char16_t(character), text[at++].unicode());
         window_->OnChar(unsigned(character));
     }
