@@ -117,9 +117,7 @@ void EditWindow::DestroyWindow()
     if (!edit)
         return;
     edit->Forget();
-    DetachWidget();
-    edit->hide();
-    edit->deleteLater();
+    DetachWidgetLater();
 }
 
 std::string EditWindow::Text() const

@@ -122,9 +122,7 @@ void TipWindow::DestroyWindow()
     if (!widget)
         return;
     widget->Forget();
-    DetachWidget();
-    widget->hide();
-    widget->deleteLater();
+    DetachWidgetLater();
 }
 
 void TipWindow::ShowAt(const Rect& screenRect)

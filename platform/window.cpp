@@ -94,6 +94,16 @@ void Window::DetachWidget()
     native_->widget = nullptr;
 }
 
+void Window::DetachWidgetLater()
+{
+    QWidget* widget = Widget();
+    DetachWidget();
+    if (widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
 QWidget* Window::Widget() const { return native_->widget.data(); }
 
 QWidget* Window::ClientWidget() const { return ClientOf(Widget()); }

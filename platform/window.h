@@ -56,6 +56,9 @@ public:
     // The native window. The object exists as a window only while a widget is attached and alive.
     void AttachWidget(QWidget* widget);
     void DetachWidget();
+    // Lets go of the native window: detached and hidden now, deleted by Qt once the events under
+    // way are done, as a window may be destroyed from inside one of its own handlers.
+    void DetachWidgetLater();
     QWidget* Widget() const;
     bool Exists() const { return Widget() != nullptr; }
     // The part of the native window the client area lies on: the viewport of a scroll area,
