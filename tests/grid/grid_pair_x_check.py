@@ -38,6 +38,34 @@ def clipboard():
                           capture_output=True).stdout.decode("utf-8")
 
 
+def settled(read, wanted, seconds=5):
+    """What read() returns once it returns `wanted`, or when time is up: a loaded X server
+    delivers late, so a check waits for the answer instead of sleeping a guessed time."""
+    deadline = time.monotonic() + seconds
+    while True:
+        got = read()
+        if got == wanted or time.monotonic() > deadline:
+            return got
+        time.sleep(0.05)
+
+
+SENTINEL = "(nothing copied yet)"
+
+
+def put_sentinel():
+    # xclip stays behind to own the selection until the next copy: keep it off our output.
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=SENTINEL.encode(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def copied_text():
+    """The clipboard once Ctrl+C has replaced the sentinel put there before it."""
+    deadline = time.monotonic() + 5
+    while (text := clipboard()) == SENTINEL and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return text
+
+
 def visible_windows():
     """The demo's windows on screen: its main window, and its title tip while one is shown."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "grid-demo"],
@@ -51,9 +79,9 @@ def copy_span(grid_left, first, last):
     click(grid_left, *first)
     if last != first:
         click(grid_left, *last, shift=True)
+    put_sentinel()
     xdotool("key", "ctrl+c")
-    time.sleep(0.2)
-    return clipboard()
+    return copied_text()
 
 
 def expect(what, got, wanted):
@@ -122,18 +150,17 @@ def main():
         x, y = centre(0, 8, 1)
         xdotool("mousemove", x - 1, y - 1)
         xdotool("mousemove", x, y)
-        time.sleep(0.3)
-        ok &= expect("a title tip shows over a clipped text", visible_windows(), 2)
+        ok &= expect("a title tip shows over a clipped text", settled(visible_windows, 2), 2)
         xdotool("mousemove", x, y + ROW_HEIGHT)
-        ok &= expect("the tip goes when the pointer leaves the cell", visible_windows(), 1)
+        ok &= expect("the tip goes when the pointer leaves the cell",
+                     settled(visible_windows, 1), 1)
         xdotool("mousemove", x, y)
-        time.sleep(0.3)
-        ok &= expect("the tip shows again", visible_windows(), 2)
+        ok &= expect("the tip shows again", settled(visible_windows, 2), 2)
+        put_sentinel()
         xdotool("click", 1)
         xdotool("key", "ctrl+c")
-        time.sleep(0.2)
-        ok &= expect("a click on the tip reaches the grid", clipboard(), "Shanghai Digital")
-        ok &= expect("and the tip is gone", visible_windows(), 1)
+        ok &= expect("a click on the tip reaches the grid", copied_text(), "Shanghai Digital")
+        ok &= expect("and the tip is gone", settled(visible_windows, 1), 1)
         return 0 if ok else 1
     finally:
         demo.terminate()

@@ -208,8 +208,7 @@ TEST_F(WindowWidgetTest, ScrollBarRequestsOnlyAndMovesOnlyWhenTheWindowDoes)
 TEST_F(WindowWidgetTest, TimersRunWhileTheWindowExists)
 {
     EXPECT_TRUE(window.SetTimer(513, 5));
-    QTest::qWait(40);
-    EXPECT_TRUE(window.Logged("timer 513"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Logged("timer 513"); }, 5000));
     EXPECT_TRUE(window.KillTimer(513));
     EXPECT_FALSE(window.KillTimer(513));
     window.log.clear();
