@@ -348,12 +348,22 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 
 void WindowWidget::inputMethodEvent(QInputMethodEvent* event)
 {
-    // A composed text comes as its characters, as the desktop sends them. The composition itself
-    // stays in the input method's own window: the window has no text of its own to show it in.
-    // When a character moves the focus (a grid opens its editor), the rest of the text goes to
-    // the new focus as the same commit, so that nothing typed is lost or lands twice.
+    // The composition itself stays in the input method's own window: the window has no text of
+    // its own to show it in. The committed text is typed once the input method has finished
+    // with this event: typing may move the focus (a grid opens its editor), and an input method
+    // still holding the composition commits it again on a focus change, which would type the
+    // text over and over.
     event->accept();
-    const QString text = event->commitString();
+    if (!event->commitString().isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, text = event->commitString()] { TypeCommitted(text); },
+            Qt::QueuedConnection);
+}
+
+void WindowWidget::TypeCommitted(const QString& text)
+{
+    // The characters go to the window as the desktop sends a composed text. When one moves the
+    // focus, the rest goes to the new focus as the same commit, so nothing is lost or doubled.
     for (qsizetype at = 0; at < text.size() && window_;) {
         if (QApplication::focusWidget() != this) {
             QWidget* focus = QApplication::focusWidget();

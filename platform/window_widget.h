@@ -57,6 +57,8 @@ private:
     void LeftButton(QMouseEvent* event, void (Window::*message)(unsigned, Point));
     void ScrollRequested(int bar, int action);
     void ThumbReleased(int bar);
+    // Text committed by an input method, typed as characters.
+    void TypeCommitted(const QString& text);
     // False when the dialog manager takes this key instead of the window.
     bool WindowTakesKey(int key);
 

@@ -14,6 +14,7 @@ CLAVORA_PACKAGES=(
   at-spi2-core python3-pyatspi dbus-x11 xdotool   # desktop tests read the window through AT-SPI
   x11-apps                # xwd: screenshots of the viewer under Xvfb
   xclip                   # the grid demo check reads the system clipboard back
+  ibus ibus-libpinyin     # Chinese typed through a real pinyin input method in the desktop tests
   xdg-utils shared-mime-info desktop-file-utils   # file associations and their tests
 )
 

@@ -166,6 +166,7 @@ TEST(GridEditing, ChineseComposedOnTheGridItselfOpensTheEditorWithAllOfIt)
     QInputMethodEvent committed;
     committed.setCommitString(QString::fromUtf8("中文"));
     QApplication::sendEvent(grid, &committed);
+    QApplication::processEvents();
     ASSERT_NE(screen.Editor(), nullptr);
     EXPECT_EQ(screen.Editor()->text(), QString::fromUtf8("中文"));
     screen.Key(Qt::Key_Return);
