@@ -349,15 +349,16 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 void WindowWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     // The composition itself stays in the input method's own window: the window has no text of
-    // its own to show it in. The committed text is typed once the input method has finished
-    // with this event: typing may move the focus (a grid opens its editor), and an input method
-    // still holding the composition commits it again on a focus change, which would type the
-    // text over and over.
+    // its own to show it in. The committed text is typed at once, so that the editor it opens
+    // has the focus before the next key comes. Typing may move the focus, and an input method
+    // that still holds the composition commits it again on that focus change: a commit that
+    // arrives while one is being typed is that same text, and is dropped.
     event->accept();
-    if (!event->commitString().isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, text = event->commitString()] { TypeCommitted(text); },
-            Qt::QueuedConnection);
+    if (typingCommit_ || event->commitString().isEmpty())
+        return;
+    typingCommit_ = true;
+    TypeCommitted(event->commitString());
+    typingCommit_ = false;
 }
 
 void WindowWidget::TypeCommitted(const QString& text)

@@ -66,4 +66,6 @@ private:
     QSize reportedSize_{-1, -1};
     int lastTrack_[2] = {0, 0};
     bool takingFont_ = false;
+    // An input method's committed text is being typed (see inputMethodEvent).
+    bool typingCommit_ = false;
 };

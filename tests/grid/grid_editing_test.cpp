@@ -166,9 +166,49 @@ TEST(GridEditing, ChineseComposedOnTheGridItselfOpensTheEditorWithAllOfIt)
     QInputMethodEvent committed;
     committed.setCommitString(QString::fromUtf8("中文"));
     QApplication::sendEvent(grid, &committed);
-    QApplication::processEvents();
-    ASSERT_NE(screen.Editor(), nullptr);
+    ASSERT_NE(screen.Editor(), nullptr) << "the editor has the focus before the next key";
     EXPECT_EQ(screen.Editor()->text(), QString::fromUtf8("中文"));
+    screen.Key(Qt::Key_Return);
+    EXPECT_EQ(screen.grid->CellText(3, 3), "中文");
+}
+
+// An input method that still holds its composition while the commit is delivered commits it
+// again when the focus is about to move (IBus does so when the grid's editor takes the focus).
+// Here the second commit comes as the editor is made, while the grid still has the focus: the
+// grid must not open editor after editor.
+TEST(GridEditing, ACompositionCommittedAgainWhileItIsTypedIsTypedOnce)
+{
+    InputGrid screen;
+    screen.Click(3, 3);
+    screen.parent.events.clear();
+    QWidget* grid = screen.widget.get();
+    const QString composition = QString::fromUtf8("中文");
+    struct RecommitOnNewChild : QObject {
+        QWidget* grid;
+        QString held;
+        int recommits = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded && !held.isEmpty() && recommits < 20) {
+                ++recommits;
+                QInputMethodEvent again;
+                again.setCommitString(held);
+                QApplication::sendEvent(grid, &again);
+            }
+            return false;
+        }
+    } inputMethod;
+    inputMethod.grid = grid;
+    screen.Viewport()->installEventFilter(&inputMethod);
+    inputMethod.held = composition;
+    QInputMethodEvent committed;
+    committed.setCommitString(composition);
+    QApplication::sendEvent(grid, &committed);
+    inputMethod.held.clear();
+    screen.Viewport()->removeEventFilter(&inputMethod);
+
+    ASSERT_NE(screen.Editor(), nullptr);
+    EXPECT_EQ(screen.Codes(), (std::vector<int32_t>{GN_EDITSTARTING})) << "one editor opened";
     screen.Key(Qt::Key_Return);
     EXPECT_EQ(screen.grid->CellText(3, 3), "中文");
 }
