@@ -5,7 +5,8 @@ import os
 import subprocess
 import unittest
 
-from desktop import COMPANY, SAMPLES, DesktopTest, wait_for, xdotool
+from desktop import COMPANY, SAMPLES, DesktopTest, cell_text, wait_for, xdotool
+from gi.repository import Atspi, GLib
 
 ENABLE = "启用"
 
@@ -46,14 +47,28 @@ class InputMethod(DesktopTest):
         wait_for(self.switch_to_pinyin,
                  "the pinyin input method could not be switched on for the window")
         # The first word composes on the grid itself and opens the editor with it; the second
-        # composes in that editor.
-        for pinyin in ("zhongguo", "renmin"):
+        # composes in that editor. Each word is awaited as a screen reader follows the typing:
+        # through the focus events (the editor is not a cell of the table).
+        focused = []
+        listener = Atspi.EventListener.new(lambda event: focused.append(event.source))
+        listener.register("object:state-changed:focused")
+
+        def editor_text():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return cell_text(focused[-1]) if focused else ""
+
+        for pinyin, shown in (("zhongguo", "中国"), ("renmin", "中国人民")):
             xdotool("type", "--delay", "60", pinyin)
             xdotool("key", "space")
+            wait_for(lambda: editor_text() == shown,
+                     lambda: "after typing \"%s\" in pinyin on the row %s the editor holds "
+                     "\"%s\", not \"%s\"" % (pinyin, COMPANY, editor_text(), shown))
+        listener.deregister("object:state-changed:focused")
         xdotool("key", "Return")
         wait_for(lambda: viewer.row_value(COMPANY) == "中国人民",
-                 lambda: "after typing \"zhongguo renmin\" in pinyin on the row %s it shows "
-                 "\"%s\", not \"中国人民\"" % (COMPANY, viewer.row_value(COMPANY)))
+                 lambda: "after typing \"zhongguo renmin\" in pinyin on the row %s and Enter "
+                 "it shows \"%s\", not \"中国人民\"" % (COMPANY, viewer.row_value(COMPANY)))
 
 
 if __name__ == "__main__":

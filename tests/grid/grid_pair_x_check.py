@@ -125,7 +125,12 @@ def main():
                      "typed in")
 
         click(TARGET_LEFT, 7, 2)
-        xdotool("type", "--delay", "80", "客户")
+        # xdotool types a character the keyboard lacks by mapping a spare key to it for the
+        # moment: a loaded program that reads the key late would read the next character, so
+        # the characters go one at a time with a pause.
+        for character in "客户":
+            xdotool("type", character)
+            time.sleep(0.3)
         xdotool("key", "Tab")
         ok &= expect("Chinese typed text lands, and Tab carries on to the next cell",
                      copy_span(TARGET_LEFT, (7, 2), (7, 3)), "客户\t ")
