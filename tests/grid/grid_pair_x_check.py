@@ -126,11 +126,9 @@ def main():
 
         click(TARGET_LEFT, 7, 2)
         # xdotool types a character the keyboard lacks by mapping a spare key to it for the
-        # moment: a loaded program that reads the key late would read the next character, so
-        # the characters go one at a time with a pause.
-        for character in "客户":
-            xdotool("type", character)
-            time.sleep(0.3)
+        # moment, and maps the key back after the delay: a program that reads the key after
+        # that finds nothing on it. A long delay gives a loaded program time to read it.
+        xdotool("type", "--delay", "400", "客户")
         xdotool("key", "Tab")
         ok &= expect("Chinese typed text lands, and Tab carries on to the next cell",
                      copy_span(TARGET_LEFT, (7, 2), (7, 3)), "客户\t ")
