@@ -202,6 +202,8 @@ public:
     void OnKeyDown(unsigned virtualKey) override;
     void OnChar(unsigned character) override;
     bool OnGetCaretRect(Rect& rect) const override;
+    void OnComposition(const std::string& text) override;
+    void OnKillFocus() override;
     unsigned OnGetDlgCode() override;
     // The in-place editor's GN_EDITENDED.
     intptr_t OnNotify(int controlId, NotifyHeader& header) override;
@@ -387,6 +389,8 @@ private:
     std::vector<GridCell> cells_;
     int rowCount_ = 0;
     CellRef focus_;
+    // What an input method is composing on the focus cell, shown there until it is committed.
+    std::string composition_;
     int resizeCaptureRange_ = 3;
     bool rowResizingAllowed_ = true;
     bool columnResizingAllowed_ = true;

@@ -167,6 +167,23 @@ bool CGridCtrl::OnGetCaretRect(Rect& rect) const
         CellBounds(focus_.row, focus_.column, rect);
 }
 
+void CGridCtrl::OnComposition(const std::string& text)
+{
+    // Only where the text will be typed: a cell that cannot be edited takes none.
+    const std::string shown = IsValid(focus_) && CanEditCell(focus_.row, focus_.column) ? text : "";
+    if (shown == composition_)
+        return;
+    composition_ = shown;
+    if (IsValid(focus_))
+        RepaintCell(focus_.row, focus_.column);
+}
+
+void CGridCtrl::OnKillFocus()
+{
+    // The input method ends its composition when the focus goes; nothing of it stays on show.
+    OnComposition({});
+}
+
 void CGridCtrl::OnChar(unsigned character)
 {
     if (KeyHeld(VK_CONTROL) || input_.mouseMode != MOUSE_NOTHING)

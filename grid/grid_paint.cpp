@@ -219,8 +219,18 @@ bool CGridCtrl::PaintCell(DeviceContext& dc, int row, int column, Rect rect, boo
     if (cell->state & GCS_DROPTARGET)
         frame(rect);
 
-    dc.SelectFont(*cell->font);
-    PaintCellContent(dc, row, column, *cell, rect);
+    // Text an input method is composing shows on the focus cell in place of its text,
+    // underlined, as in any text field, until it is committed and opens the editor.
+    if ((cell->state & GCS_FOCUSED) && !composition_.empty()) {
+        LogFont composing = *cell->font;
+        composing.underline = 1;
+        dc.SelectFont(composing);
+        Rect bounds{rect.left + margin_, rect.top, rect.right - margin_, rect.bottom};
+        dc.DrawText(composition_, bounds, cell->format);
+    } else {
+        dc.SelectFont(*cell->font);
+        PaintCellContent(dc, row, column, *cell, rect);
+    }
     dc.RestoreDC(saved);
     return true;
 }

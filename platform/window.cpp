@@ -341,6 +341,7 @@ bool Window::OnMouseWheel(unsigned, int, Point) { return false; }
 void Window::OnKeyDown(unsigned) { }
 void Window::OnChar(unsigned) { }
 bool Window::OnGetCaretRect(Rect&) const { return false; }
+void Window::OnComposition(const std::string&) { }
 void Window::OnTimer(uintptr_t) { }
 void Window::OnHScroll(int, int) { }
 void Window::OnVScroll(int, int) { }

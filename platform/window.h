@@ -135,6 +135,9 @@ public:
     // Where text typed now would appear, for an input method's candidate list to sit beside;
     // false when the window has no such place.
     virtual bool OnGetCaretRect(Rect& rect) const;
+    // The text an input method is composing, in UTF-8, shown where it would be typed; empty
+    // when the composition ended (committed or cancelled).
+    virtual void OnComposition(const std::string& text);
     virtual void OnTimer(uintptr_t timerId);
     virtual void OnHScroll(int code, int trackPos);
     virtual void OnVScroll(int code, int trackPos);

@@ -149,6 +149,17 @@ TEST(GridEditing, ChineseFromAnInputMethodLandsInTheCell)
 
 TEST(GridEditing, ChineseComposedOnTheGridItselfOpensTheEditorWithAllOfIt)
 {
+    // How the focus cell looks with "zhong" as its text in an underlined font.
+    QImage composedLook;
+    {
+        InputGrid reference;
+        reference.Click(3, 3);
+        LogFont underlined = reference.grid->CellFont(3, 3);
+        underlined.underline = 1;
+        reference.grid->SetCellFont(3, 3, underlined);
+        reference.grid->SetCellText(3, 3, "zhong");
+        composedLook = reference.Render();
+    }
     InputGrid screen;
     screen.Click(3, 3);
     ASSERT_EQ(screen.Editor(), nullptr);
@@ -160,9 +171,20 @@ TEST(GridEditing, ChineseComposedOnTheGridItselfOpensTheEditorWithAllOfIt)
         screen.Viewport()->mapTo(grid, QPoint(cell.left, cell.top)))
         << "the candidate list sits at the focus cell";
 
+    // While it is composed, the text shows on the focus cell, underlined, as the cell would
+    // show that text in an underlined font; the cell itself keeps its text.
+    const QImage before = screen.Render();
     QInputMethodEvent composing(QString::fromUtf8("zhong"), {});
     QApplication::sendEvent(grid, &composing);
     EXPECT_EQ(screen.Editor(), nullptr) << "a composition alone types nothing";
+    EXPECT_EQ(screen.grid->CellText(3, 3), "r3c3");
+    const QImage shown = screen.Render();
+    EXPECT_EQ(shown, composedLook) << "the composition is drawn as cell text";
+    QInputMethodEvent cancelled(QString(), {});
+    QApplication::sendEvent(grid, &cancelled);
+    EXPECT_EQ(screen.Render(), before) << "a cancelled composition leaves nothing behind";
+
+    QApplication::sendEvent(grid, &composing);
     QInputMethodEvent committed;
     committed.setCommitString(QString::fromUtf8("中文"));
     QApplication::sendEvent(grid, &committed);
@@ -217,6 +239,14 @@ TEST(GridEditing, NothingOpensOnCellsThatCannotBeEditedOrShown)
 {
     InputGrid screen;
     screen.grid->SetCellState(2, 2, GCS_READONLY);
+    screen.Click(2, 2);
+    screen.parent.events.clear();
+    const QImage readOnly = screen.Render();
+    QInputMethodEvent composing(QString::fromUtf8("zhong"), {});
+    QApplication::sendEvent(screen.widget.get(), &composing);
+    EXPECT_EQ(screen.Render(), readOnly) << "no composition shows on a read-only cell";
+    QInputMethodEvent cancelled(QString(), {});
+    QApplication::sendEvent(screen.widget.get(), &cancelled);
     screen.grid->BeginCellEdit(2, 2, 'a');
     screen.grid->BeginCellEdit(99, 1, 'a');
     screen.grid->SetEditingAllowed(false);
