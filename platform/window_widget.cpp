@@ -349,10 +349,10 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 void WindowWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     // The composition is the window's to show (a grid shows it on the focus cell). The committed
-    // text is typed at once, so that the editor it opens
-    // has the focus before the next key comes. Typing may move the focus, and an input method
-    // that still holds the composition commits it again on that focus change: a commit that
-    // arrives while one is being typed is that same text, and is dropped.
+    // text is typed at once, so that the editor it opens has the focus before the next key
+    // comes. Typing may move the focus, and an input method that still holds the composition
+    // commits it again on that focus change: a commit that arrives while one is being typed is
+    // that same text, and is dropped.
     event->accept();
     if (typingCommit_)
         return;
