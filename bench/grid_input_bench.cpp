@@ -7,6 +7,8 @@
 #include "platform/system_metrics.h"
 #include "platform/window_widget.h"
 
+#include "bench_application.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -19,17 +21,6 @@
 #include <string>
 
 namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "grid_input_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // A field of /proc/self/status in kB.
 long StatusKilobytes(const std::string& field)
@@ -89,7 +80,7 @@ struct ShownGrid {
 
 ShownGrid& GridOf(int rows)
 {
-    Application();
+    BenchApplication();
     static std::map<int, std::unique_ptr<ShownGrid>> grids;
     auto& grid = grids[rows];
     if (!grid)

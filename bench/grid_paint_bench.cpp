@@ -5,6 +5,8 @@
 #include "platform/system_metrics.h"
 #include "platform/window_widget.h"
 
+#include "bench_application.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,17 +18,6 @@
 #include <string>
 
 namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "grid_paint_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // A key-grid-like table: a fixed header row and caption column, then values.
 struct ShownGrid {
@@ -68,7 +59,7 @@ ShownGrid& GridOf(int rows)
 
 void PaintVisibleArea(benchmark::State& state)
 {
-    Application();
+    BenchApplication();
     ShownGrid& shown = GridOf(int(state.range(0)));
     shown.grid.OnVScroll(state.range(1) ? SB_BOTTOM : SB_TOP, 0);
     const Rect client = shown.grid.ClientRect();
