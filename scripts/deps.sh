@@ -2,6 +2,7 @@
 # when one is missing, so that a second run starts building at once.
 CLAVORA_PACKAGES=(
   cmake g++ make pkg-config
+  ccache                  # the plain, sanitizer and fuzzer builds share most compiled objects
   qt6-base-dev            # Widgets, Gui, PrintSupport
   qt6-svg-dev             # the viewer's images and icon are drawn as SVG
   qt6-translations-l10n   # Qt's own dialogs (print, open, message box buttons) in the user's language
