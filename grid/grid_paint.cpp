@@ -1,7 +1,8 @@
 // CGridCtrl painting: the paint message with its off-screen buffer, then background, fixed
 // cells, scrollable cells and grid lines, each limited to what meets the clip box. Cell
-// rectangles are inclusive; fills exclude their right and bottom edge as GDI's do, so a
-// scrollable cell leaves its last pixel column and row to the grid lines.
+// rectangles are inclusive while fills exclude their right and bottom edge, as GDI's do: a cell
+// is filled to its last pixel column and row, so that cells without grid lines between them
+// abut with no seam, and the grid lines are drawn over that last pixel afterwards.
 #include "grid/grid_ctrl.h"
 
 #include "platform/system_metrics.h"
@@ -18,6 +19,9 @@ COLORREF Chosen(COLORREF cellColour, COLORREF gridColour)
 {
     return cellColour == GRID_DEFAULT_COLOR ? gridColour : cellColour;
 }
+
+// The fill rectangle that covers every pixel of an inclusive cell rectangle.
+Rect Filled(const Rect& cell) { return Rect{cell.left, cell.top, cell.right + 1, cell.bottom + 1}; }
 
 Rect Shrunk(const Rect& rect, int by)
 {
@@ -154,7 +158,7 @@ bool CGridCtrl::PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect
     const GridCell* cell = Cell(row, column);
     if (!drawingEnabled_ || !cell)
         return false;
-    dc.FillRect(rect, Chosen(cell->backColor, fixedBackColor_));
+    dc.FillRect(Filled(rect), Chosen(cell->backColor, fixedBackColor_));
     dc.SetTextColor(Chosen(cell->textColor, fixedTextColor_));
     const int saved = dc.SaveDC();
 
@@ -205,15 +209,15 @@ bool CGridCtrl::PaintCell(DeviceContext& dc, int row, int column, Rect rect, boo
     };
     // A focus cell that is also selected shows as the focus cell.
     if (cell->state & GCS_FOCUSED) {
-        dc.FillRect(rect, background);
+        dc.FillRect(Filled(rect), background);
         frame(rect);
         dc.SetTextColor(text);
         rect = Shrunk(rect, 1);
     } else if (cell->state & GCS_SELECTED) {
-        dc.FillRect(rect, SysColor(COLOR_HIGHLIGHT));
+        dc.FillRect(Filled(rect), SysColor(COLOR_HIGHLIGHT));
         dc.SetTextColor(SysColor(COLOR_HIGHLIGHTTEXT));
     } else {
-        dc.FillRect(rect, background);
+        dc.FillRect(Filled(rect), background);
         dc.SetTextColor(text);
     }
     if (cell->state & GCS_DROPTARGET)

@@ -103,6 +103,44 @@ TEST(GridPaint, FocusCellIsFramedAndItsHeadersSunken)
     EXPECT_EQ(PixelAt(picture, 50, 10), SysColor(COLOR_BTNHIGHLIGHT));
 }
 
+TEST(GridPaint, CellsAreFilledToTheirLastPixelWhereNoGridLineCoversIt)
+{
+    // A selected cell (x 50-99, y 20-39) beside a red one (x 100-149): without a vertical line
+    // their fills meet with no seam of the text background; without a horizontal line each
+    // fill reaches the row below. Grid lines, where drawn, still take the last pixel.
+    struct Case {
+        int setting;
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {{0, false, false}, {1, false, true}, {2, true, false}, {3, true, true}};
+    for (const Case& tested : cases) {
+        ScreenGrid screen = SmallGrid();
+        CGridCtrl& grid = *screen.grid;
+        grid.SetGridLines(tested.setting);
+        grid.SetCellBackColor(1, 2, RED);
+        const QImage before = screen.Render();
+        grid.SetCellState(1, 1, GCS_SELECTED);
+        const QImage picture = screen.Render();
+        const COLORREF line = grid.GridLineColor();
+        const COLORREF highlight = SysColor(COLOR_HIGHLIGHT);
+        EXPECT_EQ(PixelAt(picture, 99, 30), tested.vertical ? line : highlight) << tested.setting;
+        EXPECT_EQ(PixelAt(picture, 70, 39), tested.horizontal ? line : highlight) << tested.setting;
+        EXPECT_EQ(PixelAt(picture, 99, 39), tested.vertical || tested.horizontal ? line : highlight)
+            << tested.setting;
+        EXPECT_EQ(PixelAt(picture, 149, 30), tested.vertical ? line : RED) << tested.setting;
+        EXPECT_EQ(PixelAt(picture, 120, 39), tested.horizontal ? line : RED) << tested.setting;
+
+        // Repainting just the changed cell gives the same picture.
+        QImage repainted = before.copy();
+        {
+            QPainter painter(&repainted);
+            DeviceContext dc(painter);
+            grid.RepaintCell(1, 1, &dc);
+        }
+        EXPECT_EQ(repainted, picture) << tested.setting;
+    }
+}
+
 // Dark text pixels inside a cell, its borders left out.
 int InkIn(const QImage& picture, const QRect& cell)
 {
