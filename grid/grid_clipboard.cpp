@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr std::string_view FIELD_SEPARATORS = "\t,\n";
+// Fields are cut at tabs only (and lines at line ends): a comma is text, as in the company names
+// that the editable rows take ("Acme, Inc."), and every editable cell of the viewer's grids is
+// the last of its row, so a comma-separated paste could only ever have lost text.
+constexpr std::string_view FIELD_SEPARATORS = "\t\n";
 constexpr std::string_view BLANKS = " \t\r\n\v\f";
 
 std::string_view Trimmed(std::string_view text)

@@ -260,9 +260,9 @@ public:
     // cell is a single space, a cell of the span that is not selected is nothing. None when
     // nothing is selected.
     virtual std::optional<std::string> CopySelectionData();
-    // Pastes text at the cell: lines go to successive rows, fields (separated by tabs, commas
-    // or newlines) to successive columns, skipping read-only cells and dropping what falls
-    // outside the grid. False when the cell cannot be edited or the data has no text.
+    // Pastes text at the cell: lines go to successive rows, fields (separated by tabs; a comma
+    // is text) to successive columns, skipping read-only cells and dropping what falls outside
+    // the grid. False when the cell cannot be edited or the data has no text.
     virtual bool PasteTextAt(const CellRef& cell, const DataOffer& data);
     virtual void OnEditCut();
     virtual void OnEditCopy();

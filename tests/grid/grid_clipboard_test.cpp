@@ -1,5 +1,5 @@
 // Cut, copy, paste and select-all: the clipboard text of a span with unselected and empty cells,
-// paste of tab-, comma- and line-separated text with read-only cells and the grid's edges,
+// paste of tab- and line-separated text (a comma is text) with read-only cells and the grid's edges,
 // cutting around read-only cells, and when each command is available.
 #include "grid_input_fixture.h"
 
@@ -46,15 +46,18 @@ TEST(GridClipboard, PasteSpreadsLinesOverRowsAndFieldsOverColumns)
     const Case cases[] = {
         {"a\tb\r\nc", {{{2, 2}, "a"}, {{2, 3}, "b"}, {{3, 2}, "c"}, {{3, 3}, "r3c3"}},
             "tabs and CR LF"},
-        {"a,b\r\nc", {{{2, 2}, "a"}, {{2, 3}, "b"}, {{3, 2}, "c"}}, "commas separate like tabs"},
-        {"a\t\t,b", {{{2, 2}, "a"}, {{2, 3}, "b"}, {{2, 4}, "r2c4"}},
+        {"Acme, Inc.", {{{2, 2}, "Acme, Inc."}, {{2, 3}, "r2c3"}}, "a comma is part of the text"},
+        {"青石科技有限公司, Qingshi Co., Ltd.\r\nx,y",
+            {{{2, 2}, "青石科技有限公司, Qingshi Co., Ltd."}, {{2, 3}, "r2c3"}, {{3, 2}, "x,y"}},
+            "a company name with commas stays whole"},
+        {"a\t\tb", {{{2, 2}, "a"}, {{2, 3}, "b"}, {{2, 4}, "r2c4"}},
             "separators in a row count once"},
         {"  padded  \t x ", {{{2, 2}, "padded"}, {{2, 3}, "x"}}, "fields are trimmed"},
         {"\r\nnext", {{{2, 2}, ""}, {{3, 2}, "next"}}, "an empty first line empties the cell"},
         {"a\r\n\r\nc", {{{2, 2}, "a"}, {{3, 2}, "r3c2"}, {{4, 2}, "c"}},
             "a later empty line changes nothing in its row"},
         {"a\nb", {{{2, 2}, "a"}, {{3, 2}, "b"}}, "a bare LF ends a row, as other programs write"},
-        {"中文,文字", {{{2, 2}, "中文"}, {{2, 3}, "文字"}}, "UTF-8 text"},
+        {"中文\t文字", {{{2, 2}, "中文"}, {{2, 3}, "文字"}}, "UTF-8 text"},
     };
     for (const Case& tested : cases) {
         InputGrid screen;
