@@ -163,6 +163,20 @@ void CGridCtrl::OnLButtonDblClk(unsigned, Point point)
         FitBorderAt(point);
         return;
     }
+    // Likewise a second press that began a selection or prepared an edit: what it selected
+    // stays, as the first press selected it already, and the double-click acts as in mode 0.
+    switch (input_.mouseMode) {
+    case MOUSE_SELECT_ALL:
+    case MOUSE_SELECT_COLUMNS:
+    case MOUSE_SELECT_ROWS:
+    case MOUSE_SELECT_CELLS:
+    case MOUSE_PREPARE_EDIT:
+        StopMouseTracking();
+        input_.mouseMode = MOUSE_NOTHING;
+        break;
+    default:
+        break;
+    }
     if (input_.mouseMode != MOUSE_NOTHING)
         return;
     const CellRef cell = input_.buttonDownCell;

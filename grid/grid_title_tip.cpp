@@ -19,7 +19,7 @@ void CCellTextTip::ShowTip(const Rect& textRect, std::string_view text, int offs
     if (textRect.right < textRect.left || textRect.bottom < textRect.top || !Over())
         return;
     hoverRect_ = hoverRect.right < hoverRect.left ? textRect : hoverRect;
-    if (IsVisible() || !FocusWindow())
+    if (IsVisible() || !ProgramHasFocus())
         return;
     auto dc = DeviceContext::ForMeasuring();
     if (!dc)

@@ -5,9 +5,11 @@
 #include "platform/device_context.h"
 #include "platform/system_metrics.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
@@ -80,8 +82,31 @@ protected:
             event.globalPosition(), event.button(), event.buttons(), event.modifiers());
         QCoreApplication::sendEvent(over_, &passed);
     }
+    // While the tip shows, every key and every button press anywhere in the program hides it:
+    // keys that make no key message of their own (punctuation), text an input method types,
+    // and the right and middle buttons, which the window beneath does not handle.
+    void showEvent(QShowEvent*) override { QCoreApplication::instance()->installEventFilter(this); }
+    void hideEvent(QHideEvent*) override { QCoreApplication::instance()->removeEventFilter(this); }
+    static bool EndsTip(QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::InputMethod: {
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            return !input->commitString().isEmpty() || !input->preeditString().isEmpty();
+        }
+        default:
+            return false;
+        }
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (isVisible() && EndsTip(event))
+            hide();
         // The pointer went elsewhere than the window the tip explains. A tip appearing under
         // the pointer makes the desktop report a leave too, with the pointer still over the
         // window: that one does not count.
@@ -141,6 +166,8 @@ void TipWindow::Hide()
     if (TipWidget* widget = TipOf(*this))
         widget->hide();
 }
+
+bool TipWindow::ProgramHasFocus() { return QApplication::focusWidget() != nullptr; }
 
 bool TipWindow::IsVisible() const
 {

@@ -285,8 +285,10 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!window_)
         return;
-    // The set-cursor message comes first; unanswered, the pointer is the class's arrow.
-    if (!window_->OnSetCursor())
+    // The set-cursor message comes first; unanswered, the pointer is the class's arrow. The
+    // desktop sends none while the window holds the capture, so a border being dragged keeps
+    // the sizing pointer it started with.
+    if (!window_->HasCapture() && !window_->OnSetCursor())
         viewport()->setCursor(Qt::ArrowCursor);
     window_->OnMouseMove(MouseKeyFlags(event->buttons(), event->modifiers()), ClientPoint(*event));
 }

@@ -1,6 +1,7 @@
 // Border dragging and fitting under real mouse events: the pointer over a border in the fixed
 // rows or columns, dragging it with the tracking line, the dragged edge clamped at the sized
-// column's left (row's top) edge, a release where the drag began, and double-click fitting.
+// column's left (row's top) edge with the sizing pointer kept, a release where the drag began,
+// and double-click fitting and editing.
 #include "grid_input_fixture.h"
 
 #include "platform/tracking_line.h"
@@ -45,7 +46,10 @@ TEST(GridResize, DraggingAColumnBorderSetsTheWidthWhereItIsReleased)
     QTest::mousePress(screen.Viewport(), Qt::LeftButton, {}, QPoint(99, HEADER_Y));
     EXPECT_EQ(screen.grid->MouseMode(), MOUSE_SIZING_COLUMN);
     QTest::mouseMove(screen.Viewport(), QPoint(130, HEADER_Y + 30));
+    EXPECT_EQ(screen.Viewport()->cursor().shape(), Qt::SizeHorCursor)
+        << "the sizing pointer stays while the grid holds the capture";
     QTest::mouseRelease(screen.Viewport(), Qt::LeftButton, {}, QPoint(130, HEADER_Y + 30));
+    EXPECT_EQ(screen.Viewport()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(screen.grid->ColumnWidth(1), 80) << "130 - the column's left edge at 50";
     EXPECT_EQ(screen.grid->ColumnWidth(2), 50);
     EXPECT_EQ(screen.grid->FocusedCell(), CellRef{}) << "a border drag moves no focus";
@@ -170,6 +174,28 @@ TEST(GridResize, DoubleClickOnAScrollableCellEdits)
     ASSERT_NE(screen.Editor(), nullptr);
     EXPECT_EQ(screen.grid->CellEditor()->Row(), 2);
     EXPECT_FALSE(screen.grid->CellEditor()->ExitsOnNavigation()) << "opened by the mouse";
+}
+
+TEST(GridResize, WithWholeRowSelectionADoubleClickOnARowHeaderEditsIt)
+{
+    // In the desktop's order (press, release, double-click, release) and in Qt's, whose second
+    // press selects the row again before the double-click comes.
+    for (bool qtOrder : {false, true}) {
+        InputGrid screen;
+        screen.grid->SetWholeRowSelection(true);
+        const QPoint header = screen.Centre(3, 0);
+        QTest::mouseClick(screen.Viewport(), Qt::LeftButton, {}, header);
+        if (qtOrder)
+            QTest::mousePress(screen.Viewport(), Qt::LeftButton, {}, header);
+        QTest::mouseDClick(screen.Viewport(), Qt::LeftButton, {}, header);
+        QTest::mouseRelease(screen.Viewport(), Qt::LeftButton, {}, header);
+        ASSERT_NE(screen.Editor(), nullptr) << qtOrder;
+        EXPECT_EQ(screen.grid->CellEditor()->Row(), 3) << qtOrder;
+        EXPECT_EQ(screen.grid->CellEditor()->Column(), 0) << qtOrder;
+        EXPECT_EQ(screen.grid->MouseMode(), MOUSE_NOTHING) << qtOrder;
+        EXPECT_EQ(screen.SelectedCells(), Cells(3, 1, 3, 5)) << qtOrder;
+        screen.Key(Qt::Key_Escape);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The title tip under real mouse and key events: shown over a cell whose text is cut off, never
-// for a text that fits, gone when the pointer leaves the cell or the window, a key is pressed or
-// the grid scrolls, and never in the way of a click.
+// for a text that fits and only while the program has the keyboard focus, gone when the pointer
+// leaves the cell or the window, at any key, button or typed text, or when the grid scrolls, and
+// never in the way of a click.
 #include "grid_input_fixture.h"
 
 #include "grid/grid_title_tip.h"
 
 #include <QCursor>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
+#include <functional>
 
 namespace {
 
@@ -63,6 +68,61 @@ TEST(GridTitleTip, GoesOnAKeyAScrollOrWhenThePointerLeavesTheWindow)
     QCursor::setPos(screen.Viewport()->mapToGlobal(QPoint(-20, -20)));
     QApplication::sendEvent(screen.Viewport(), &leave);
     EXPECT_FALSE(TipShown(screen)) << "the pointer left the grid";
+}
+
+TEST(GridTitleTip, GoesOnEveryButtonAndKeyAndOnTextAnInputMethodTypes)
+{
+    InputGrid screen;
+    screen.grid->SetEditingAllowed(false);  // keys and text only end the tip, they edit nothing
+    screen.grid->SetCellText(2, 2, LONG_TEXT);
+    const QPoint clipped = screen.Centre(2, 2);
+    const auto button = [&](Qt::MouseButton pressed) {
+        QTest::mousePress(screen.Viewport(), pressed, {}, clipped);
+        QTest::mouseRelease(screen.Viewport(), pressed, {}, clipped);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"the right button", [&] { button(Qt::RightButton); }},
+        {"the middle button", [&] { button(Qt::MiddleButton); }},
+        {"a comma, a key without a key code", [&] { screen.Key(Qt::Key_Comma); }},
+        {"an at sign", [&] { screen.Key(Qt::Key_At, Qt::ShiftModifier); }},
+        {"text an input method commits",
+            [&] {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("中"));
+                QApplication::sendEvent(screen.FocusedWidget(), &commit);
+            }},
+    };
+    for (const Case& tested : cases) {
+        screen.Hover(screen.Centre(3, 3));
+        screen.Hover(clipped);
+        ASSERT_TRUE(TipShown(screen)) << tested.what;
+        tested.press();
+        EXPECT_FALSE(TipShown(screen)) << tested.what;
+    }
+}
+
+TEST(GridTitleTip, ShownWhileAnyControlOfTheProgramHasTheFocusAndOnlyThen)
+{
+    InputGrid screen;
+    screen.grid->SetCellText(2, 2, LONG_TEXT);
+    QLineEdit other;  // a control of the program that is no grid
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &other);
+    screen.Hover(screen.Centre(2, 2));
+    EXPECT_TRUE(TipShown(screen)) << "another control has the focus";
+
+    screen.Hover(screen.Centre(3, 3));
+    other.clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    screen.Hover(screen.Centre(2, 2));
+    EXPECT_FALSE(TipShown(screen)) << "nothing of the program has the focus";
 }
 
 TEST(GridTitleTip, ClicksOnTheTipReachTheGrid)
