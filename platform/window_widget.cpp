@@ -324,6 +324,9 @@ bool WindowWidget::WindowTakesKey(int key)
     case Qt::Key_Up:
     case Qt::Key_Down:
         return wanted & DLGC_WANTARROWS;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return wanted & DLGC_WANTTAB;
     default:
         return true;
     }
@@ -332,8 +335,21 @@ bool WindowWidget::WindowTakesKey(int key)
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
     // Keys with Alt are system keys on the desktop (menus, mnemonics), not the window's.
-    if (!window_ || (event->modifiers() & Qt::AltModifier) || !WindowTakesKey(event->key())) {
+    if (!window_ || (event->modifiers() & Qt::AltModifier)) {
         event->ignore();
+        return;
+    }
+    if (!WindowTakesKey(event->key())) {
+        // Qt moves the focus on Tab only without Ctrl; the dialog manager moves it on every Tab
+        // the window does not ask for, so Ctrl+Tab leaves a window that keeps plain Tab (a grid
+        // moving between its cells) and nothing traps the keyboard.
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        if (tab) {
+            const bool backwards =
+                event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+            QAbstractScrollArea::focusNextPrevChild(!backwards);
+        }
+        event->setAccepted(tab);
         return;
     }
     const unsigned virtualKey = VirtualKeyOf(event->key());
