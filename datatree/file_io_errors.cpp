@@ -6,7 +6,9 @@
 
 namespace {
 
-int g_lastError = FE_OK;
+// Per thread, as the Win32 last error is: key files are read on several threads at once, and a
+// reader must see its own call's error, not another thread's.
+thread_local int g_lastError = FE_OK;
 
 struct Win32ErrorGroup {
     int code;

@@ -3,8 +3,10 @@
 // layers as it meets their headers. The loader's allocator pair is installed here.
 #include "datatree/load_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "datatree/file_io.h"
 #include "datatree/layer.h"
@@ -12,8 +14,10 @@
 
 namespace {
 
-DT_AllocFn g_loadAllocate = nullptr;
-DT_FreeFn g_loadFree = nullptr;
+// Set once, like the tree's pair, and read by loads on any thread.
+std::atomic<DT_AllocFn> g_loadAllocate{nullptr};
+std::atomic<DT_FreeFn> g_loadFree{nullptr};
+std::mutex g_installingLoadPair;
 
 constexpr uint32_t kWorkBufferSize = 16384;
 
@@ -92,10 +96,16 @@ TreeNode* ReadTree(RawFile* file)
     return root;
 }
 
+void InitLoadChain(LayerChain* chain)
+{
+    LayerChain_Init(chain, g_loadAllocate.load(std::memory_order_acquire),
+        g_loadFree.load(std::memory_order_acquire));
+}
+
 // What every load needs before it reads a byte.
 int CanLoad(TreeNode** tree, LayerChain* chain)
 {
-    if (!g_loadAllocate)
+    if (!g_loadAllocate.load(std::memory_order_acquire))
         return Layer_Fail(chain, "no loader allocator installed");
     if (!tree)
         return Layer_Fail(chain, "no place for the tree given");
@@ -152,24 +162,30 @@ int DT_SetLoadAllocator(DT_AllocFn allocate, DT_FreeFn release)
 {
     if (!allocate || !release)
         return 0;
-    if (g_loadAllocate && (g_loadAllocate != allocate || g_loadFree != release))
-        return 0;
-    g_loadAllocate = allocate;
-    g_loadFree = release;
+    {
+        std::lock_guard<std::mutex> lock(g_installingLoadPair);
+        if (DT_AllocFn installed = g_loadAllocate.load(std::memory_order_acquire)) {
+            if (installed != allocate || g_loadFree.load(std::memory_order_relaxed) != release)
+                return 0;
+        } else {
+            g_loadFree.store(release, std::memory_order_relaxed);
+            g_loadAllocate.store(allocate, std::memory_order_release);
+        }
+    }
     return DT_SetAllocator(allocate, release);
 }
 
 int DT_LoadFileEx(const char* name, TreeNode** tree, DT_LoadError* error)
 {
     LayerChain chain;
-    LayerChain_Init(&chain, g_loadAllocate, g_loadFree);
+    InitLoadChain(&chain);
     return Finish(&chain, Load(name, tree, &chain), error);
 }
 
 int DT_LoadOpenFile(intptr_t handle, TreeNode** tree, DT_LoadError* error)
 {
     LayerChain chain;
-    LayerChain_Init(&chain, g_loadAllocate, g_loadFree);
+    InitLoadChain(&chain);
     return Finish(&chain, CanLoad(tree, &chain) && LoadOpen(handle, tree, &chain), error);
 }
 

@@ -1,12 +1,15 @@
 // Tree structure: path lookup, making, linking, unlinking and destroying nodes. Walks are loops,
 // never recursion, so a tree of any depth is handled in constant stack.
+#include <atomic>
+
 #include "datatree/tree_record.h"
 
 namespace {
 
 // Stands in for a node's address in its PID_NODE_SELF property: addresses do not fit in 32 bits
 // here, and nothing reads the value, so a serial number gives each live node its own handle.
-uint32_t g_nodeSerial = 0;
+// Atomic: trees are built on several threads at once.
+std::atomic<uint32_t> g_nodeSerial{0};
 
 TreeNode* FindChild(TreeNode* parent, PropId id)
 {
@@ -105,7 +108,7 @@ TreeNode* NewNode(PropId id, uintptr_t value, uint32_t len)
         FreeNode(node);
         return nullptr;
     }
-    DT_SetValue(self, ++g_nodeSerial, 0);
+    DT_SetValue(self, g_nodeSerial.fetch_add(1, std::memory_order_relaxed) + 1, 0);
     return node;
 }
 

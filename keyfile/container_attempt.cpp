@@ -100,8 +100,7 @@ void InstallKeyReading()
 {
     // The pair is malloc and free themselves, so that any other part installing the C heap
     // installs the same pair. The file I/O table is filled once and then left as it is.
-    if (!g_FileIo.FIO_Open)
-        DT_InstallFileIo();
+    InstallFileLayer();
     DT_SetAllocator(std::malloc, std::free);
     DT_SetLoadAllocator(std::malloc, std::free);
 }

@@ -6,8 +6,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "datatree/file_io.h"
+
+void InstallFileLayer()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        if (g_FileIo.FIO_Open == nullptr)
+            DT_InstallFileIo();
+    });
+}
 
 std::string NotARegularFile(const char* path)
 {
@@ -34,8 +44,7 @@ KeyFileAccess::KeyFileAccess(const char* path)
         return;
     regular_ = true;
     // The readers may be called on their own, before any load has filled the table.
-    if (g_FileIo.FIO_Open == nullptr)
-        DT_InstallFileIo();
+    InstallFileLayer();
     handle_ = g_FileIo.FIO_Open(path, FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
         FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
     if (handle_ == -1) {

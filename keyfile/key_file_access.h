@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+// Fills the file I/O table once, unless something installed one before (a test's). Safe to call
+// from several threads at once: every key read on every thread starts with it.
+void InstallFileLayer();
+
 // Empty when path names a regular file; otherwise what it is ("a directory", "no file", ...).
 std::string NotARegularFile(const char* path);
 

@@ -63,6 +63,9 @@ struct PresentResult {
 PresentResult PresentKeyFile(
     KeyView& view, const std::string& path, const PresentContext& context = {});
 
+// Empties the grid's values, the lists and the panes; the current path stays.
+void ClearKeyView(KeyView& view);
+
 // Fills an already cleared view from a loaded key.
 void FillKeyView(KeyView& view, const LoadedKey& key, const PresentContext& context);
 void FillFromPalm(KeyView& view, KeyContainerKind kind, const PalmKeyRecord& record);

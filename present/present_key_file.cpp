@@ -30,7 +30,9 @@ std::string NotAKeyMessage(const std::string& path)
     return message;
 }
 
-void ClearView(KeyView& view)
+}  // namespace
+
+void ClearKeyView(KeyView& view)
 {
     ClearRowValues(view.grid);
     view.products.clear();
@@ -38,8 +40,6 @@ void ClearView(KeyView& view)
     view.licenceInfo.clear();
     view.supportInfo.clear();
 }
-
-}  // namespace
 
 void FillKeyView(KeyView& view, const LoadedKey& key, const PresentContext& context)
 {
@@ -58,7 +58,7 @@ PresentResult PresentKeyFile(KeyView& view, const std::string& path, const Prese
     if (!result.reason.empty())
         return result;
 
-    ClearView(view);
+    ClearKeyView(view);
     if (path != context.temporaryCopy)
         view.currentPath = path;
 

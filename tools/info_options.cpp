@@ -6,6 +6,8 @@ const char* const INFO_USAGE =
     "Usage: clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] "
     "PATH...\n"
     "       clavora-info --explain [--json] PATH...\n"
+    "       clavora-info --audit [--json | --csv] [--today YYYY-MM-DD] [--expiring DAYS]\n"
+    "                    [--jobs N] [--db FILE] [--all-files] PATH...\n"
     "Shows what the Clavora viewer shows for each licence key file PATH.\n"
     "\n"
     "  --json           one JSON object per PATH, one per line (JSON Lines)\n"
@@ -15,6 +17,15 @@ const char* const INFO_USAGE =
     "  --no-template    run as if there were no card template\n"
     "  --card OUT       also draw the key's registration card into OUT: a PDF, or a PNG at\n"
     "                   300 dpi (one PATH, and a card template, needed)\n"
+    "  --audit          one record per key file under the folders PATH (recursively):\n"
+    "                   state, expiry, serial, customer, hash, same serial elsewhere\n"
+    "  --csv            the audit as CSV (UTF-8 with a byte order mark)\n"
+    "  --today DATE     the audit's day (YYYY-MM-DD; default: today)\n"
+    "  --expiring DAYS  keys expiring within DAYS days are \"expiring\" (default 30)\n"
+    "  --jobs N         read with N threads (default: one per core)\n"
+    "  --db FILE        keep the archive in the SQLite database FILE; unchanged files are\n"
+    "                   not read again\n"
+    "  --all-files      audit every regular file, not only *.key and *.pdb\n"
     "  --help           show this text\n"
     "\n"
     "Without --template or --no-template the card template Clavora.cdl is looked up beside\n"
@@ -60,6 +71,9 @@ std::optional<InfoOptions> ParseInfoOptions(
                 return std::nullopt;
             }
             options.cardPath = arguments[++i];
+        } else if (const int taken = TakeAuditOption(arguments, i, options.audit, error)) {
+            if (taken < 0)
+                return std::nullopt;
         } else {
             *error = "unknown option " + argument;
             return std::nullopt;
@@ -69,6 +83,8 @@ std::optional<InfoOptions> ParseInfoOptions(
         *error = "no PATH given";
         return std::nullopt;
     }
+    if (!options.help && !CheckAuditOptions(options, error))
+        return std::nullopt;
     if (!options.help && options.explain && !options.cardPath.empty()) {
         *error = "--explain shows no key, so it draws no card: --card cannot go with it";
         return std::nullopt;

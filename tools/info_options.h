@@ -1,11 +1,14 @@
 // The command line of clavora-info:
 //   clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] PATH...
 //   clavora-info --explain [--json] PATH...
+//   clavora-info --audit ... PATH... (tools/audit_options.h)
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/audit_options.h"
 
 enum class TemplateChoice {
     Lookup,  // the viewer's lookup: beside the executable, then in the configuration folder
@@ -20,6 +23,7 @@ struct InfoOptions {
     TemplateChoice templateChoice = TemplateChoice::Lookup;
     std::string templatePath;
     std::string cardPath;  // --card OUT: the registration card of the one PATH goes there
+    AuditOptions audit;    // --audit and its options
     std::vector<std::string> paths;
 };
 

@@ -13,6 +13,7 @@
 #include "present/card_template.h"
 #include "present/key_grid.h"
 #include "present/key_view.h"
+#include "tools/info_audit.h"
 #include "tools/info_explain.h"
 #include "tools/info_options.h"
 #include "tools/info_report.h"
@@ -73,6 +74,9 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
             "FILE)\n");
         return 2;
     }
+    if (options->audit.enabled)
+        return RunInfoAudit(*options, cardTemplate ? &*cardTemplate : nullptr, out, err);
+
     // Drawing the card needs fonts and a painter, which need a GUI application (but no display).
     std::unique_ptr<OffscreenGui> gui;
     if (!options->cardPath.empty())

@@ -1,0 +1,34 @@
+// Finding the files of a key archive: folders walked (recursively or not), files taken by their
+// name (".key" and ".pdb", whatever the case) or all of them. Links to files are followed; links
+// to folders are not, and a folder met twice (a bind mount) is walked once, so a walk always ends.
+// Nothing is opened but folders: a file's kind and identity come from its directory entry and
+// stat.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/audit_record.h"
+
+class AuditObserver;
+
+struct FoundFile {
+    std::string path;       // as found under the PATH given
+    bool regular = false;   // a regular file (through a link, perhaps); nothing else is opened
+    FileIdentity identity;  // when regular
+};
+
+struct WalkSettings {
+    bool recursive = true;
+    bool allFiles = false;  // every regular file, not only key file names
+};
+
+// "a.key", "B.PDB", "c.Key": the names taken without allFiles.
+bool HasKeyFileName(const std::string& name);
+
+// The files under roots in byte-wise order of path, each once. A root that is not a folder is taken
+// whatever its name (a root that does not exist, or is a FIFO, comes back as a file that is not
+// regular, so that its refusal is reported). The observer (may be null) hears of the files found
+// and the folders skipped; when it asks to stop, the walk ends with what it has.
+std::vector<FoundFile> WalkArchive(
+    const std::vector<std::string>& roots, const WalkSettings& settings, AuditObserver* observer);
