@@ -1,0 +1,202 @@
+// The archive database: a re-audit serves unchanged files without opening them, reads what
+// changed, forgets what is gone; a damaged file or one of another version is made anew; the file
+// is private; its view answers the README's query.
+#include "archive/audit_database.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "archive/archive_audit.h"
+#include "archive/audit_json.h"
+#include "key_archive_fixture.h"
+
+namespace {
+
+class AuditDatabaseTest : public ::testing::Test {
+protected:
+    AuditResult Audit(int jobs = 2)
+    {
+        AuditSettings settings;
+        settings.roots = {archive_.Root()};
+        settings.today = ARCHIVE_TODAY;
+        settings.jobs = jobs;
+        settings.databasePath = database_;
+        return RunAudit(settings);
+    }
+
+    // The rows of a query, each row's columns joined with "|".
+    std::vector<std::string> Query(const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(
+            sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::vector<std::string> rows;
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* out, int columns, char** values, char**) {
+                std::string row;
+                for (int i = 0; i < columns; ++i)
+                    row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+                static_cast<std::vector<std::string>*>(out)->push_back(row);
+                return 0;
+            },
+            &rows, nullptr);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    std::string Relative(const std::string& path)
+    {
+        return path.substr(archive_.Root().size() + 1);
+    }
+
+    static std::string JsonLines(const AuditResult& result)
+    {
+        std::string lines;
+        for (const AuditRecord& record : result.records)
+            lines += AuditJsonLine(record);
+        return lines;
+    }
+
+    KeyArchive archive_;
+    std::string database_ = archive_.Scratch("keys.db");
+};
+
+TEST_F(AuditDatabaseTest, AnUnchangedArchiveIsServedWhole)
+{
+    const AuditResult first = Audit();
+    EXPECT_EQ(first.filesOpened, ExpectedArchive().size() - 1);  // the dangling link is not opened
+    const AuditResult again = Audit();
+    EXPECT_EQ(again.error, "");
+    EXPECT_EQ(again.warning, "");
+    EXPECT_EQ(again.filesOpened, 0u);
+    EXPECT_EQ(JsonLines(again), JsonLines(first));
+}
+
+TEST_F(AuditDatabaseTest, AddedChangedAndDeletedFilesAreFollowed)
+{
+    Audit();
+    archive_.Write("2025/new.key", {ArchiveContainer::Znkf, 1, ArchiveDate{2025, 6, 20}, "新公司"});
+    // Same size, new serial: found by the modification time and inode of the new file.
+    const std::string changed = archive_.PathOf("today.key");
+    ASSERT_EQ(::unlink(changed.c_str()), 0);
+    archive_.Write("today.key", {ArchiveContainer::Tree, 8, ArchiveDate{2025, 6, 1}, ""});
+    ASSERT_EQ(::unlink(archive_.PathOf("2024/old.Pdb").c_str()), 0);
+
+    const AuditResult result = Audit();
+    EXPECT_EQ(result.filesOpened, 2u);  // the new and the changed file
+    const std::vector<std::string> rows =
+        Query("SELECT path, serial, state, days_left, same_serial FROM keys "
+              "WHERE path LIKE '%new.key' OR path LIKE '%today.key' OR path LIKE '%old.Pdb' ORDER "
+              "BY path");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("2025/new.key|" + ArchiveSerialText(1) + "|expiring|19|[\""),
+        std::string::npos)
+        << rows[0];
+    EXPECT_NE(
+        rows[1].find("today.key|" + ArchiveSerialText(8) + "|expiring|0|[]"), std::string::npos)
+        << rows[1];
+    // The database and the audit agree on every file.
+    EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], std::to_string(result.records.size()));
+    for (const AuditRecord& record : result.records) {
+        if (Relative(record.path) == "2024/Customer1.KEY") {
+            EXPECT_EQ(record.sameSerial.size(), 2u);  // sent-twice.key and now new.key
+        }
+    }
+}
+
+TEST_F(AuditDatabaseTest, TheViewAnswersTheReadmeQuery)
+{
+    Audit();
+    EXPECT_EQ(Query("SELECT company, expires FROM keys WHERE state = 'expiring' AND company <> '' "
+                    "ORDER BY path"),
+        std::vector<std::string>{"青石科技有限公司|2025-06-11"});
+    EXPECT_EQ(Query("SELECT count(*) FROM keys WHERE state = 'refused'")[0], "2");
+}
+
+TEST_F(AuditDatabaseTest, ADamagedOrForeignDatabaseIsMadeAnew)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+        const char* warning;
+    } cases[] = {
+        {"not a database",
+            [](const std::string& path) {
+                std::ofstream(path, std::ios::trunc) << std::string(8192, 'x');
+            },
+            "is damaged"},
+        {"pages overwritten",
+            [](const std::string& path) {
+                std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                file.seekp(4096);
+                file << std::string(8192, '\xA5');
+            },
+            "damaged"},
+        {"another version",
+            [](const std::string& path) {
+                sqlite3* db = nullptr;
+                sqlite3_open(path.c_str(), &db);
+                sqlite3_exec(db, "UPDATE audit_meta SET value = '0' WHERE name = 'schema_version'",
+                    nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            },
+            "another version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = JsonLines(Audit());
+        c.spoil(database_);
+        const AuditResult result = Audit();
+        EXPECT_EQ(result.error, "");
+        EXPECT_NE(result.warning.find(c.warning), std::string::npos) << result.warning;
+        EXPECT_EQ(JsonLines(result), expected);
+        // Made anew, the database serves the next audit again.
+        const AuditResult next = Audit();
+        EXPECT_EQ(next.warning, "");
+        EXPECT_EQ(next.filesOpened, 0u);
+    }
+}
+
+TEST_F(AuditDatabaseTest, ANewDatabaseIsPrivateWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    Audit();
+    ::umask(previous);
+    struct stat info { };
+    ASSERT_EQ(::stat(database_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(AuditDatabaseTest, AnUnusableDatabaseIsAnErrorAndTheAuditStillComplete)
+{
+    database_ = archive_.Scratch("no-such-folder/keys.db");
+    const AuditResult result = Audit();
+    EXPECT_NE(result.error.find("cannot create the archive database"), std::string::npos)
+        << result.error;
+    EXPECT_EQ(result.records.size(), ExpectedArchive().size());
+}
+
+TEST_F(AuditDatabaseTest, TwoAuditsWritingOneDatabaseAtOnceBothFinish)
+{
+    for (int i = 0; i < 60; ++i)
+        archive_.Write(
+            "many/k" + std::to_string(i) + ".key", {ArchiveContainer::Tree, 50, std::nullopt, ""});
+    AuditResult results[2];
+    std::thread other([&] { results[1] = Audit(1); });
+    results[0] = Audit(1);
+    other.join();
+    for (const AuditResult& result : results) {
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.records.size(), ExpectedArchive().size() + 60);
+    }
+    EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], std::to_string(ExpectedArchive().size() + 60));
+}
+
+}  // namespace
