@@ -202,7 +202,8 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
     }
     ParallelReader reader(files, records, observer);
     result.stopped = !reader.Read(toRead, auditors);
-    result.filesOpened = toRead.size();
+    for (size_t slot : toRead)
+        result.filesOpened += files[slot].regular ? 1 : 0;
 
     std::vector<bool> present(files.size(), true);
     if (result.stopped) {

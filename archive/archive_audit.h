@@ -32,7 +32,7 @@ struct AuditResult {
     std::string error;    // the database could not be used (the records are complete regardless)
     std::string warning;  // the database was damaged or out of date and has been made anew
     size_t foldersSkipped = 0;
-    size_t filesOpened = 0;  // files read now, not served by the database
+    size_t filesOpened = 0;  // regular files read now, not served by the database
 };
 
 // The run, on the calling thread (reading threads inside). observer may be null.

@@ -156,10 +156,25 @@ bool SetMeta(sqlite3* db, const char* name, const std::string& value)
     return sqlite3_step(put.get()) == SQLITE_DONE;
 }
 
+// SQLITE_OK when SQLite's own check of every page finds nothing wrong, SQLITE_CORRUPT when it
+// finds damage; a damaged index would otherwise go unnoticed until a write touched it.
+int CheckPages(sqlite3* db)
+{
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (!check)
+        return sqlite3_errcode(db);
+    const int code = sqlite3_step(check.get());
+    if (code != SQLITE_ROW)
+        return code;
+    return check.ColumnText(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
 // Makes the schema of this version, dropping one of another. Returns the SQLite result code.
 int PrepareSchema(sqlite3* db, bool* remade)
 {
-    int code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    int code = CheckPages(db);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         return code;
     if ((code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
