@@ -17,6 +17,8 @@ CLAVORA_PACKAGES=(
   xclip                   # the grid demo check reads the system clipboard back
   ibus ibus-libpinyin     # Chinese typed through a real pinyin input method in the desktop tests
   xdg-utils shared-mime-info desktop-file-utils   # file associations and their tests
+  libsqlite3-dev          # the archive database of clavora-info --audit --db and the viewer's overview
+  strace                  # the audit test that a re-audit through the database opens no key file
 )
 
 clavora_install_deps() {
