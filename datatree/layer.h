@@ -60,6 +60,7 @@ struct LayerInstance {
     LayerSource source;
     uint32_t level;       // 1 for the outermost encoded level, used in failure reasons
     LayerInstance* next;  // the chain's list of instances, newest first
+    bool endedByDamage;   // salvage reading: the layer failed, and its data ends there
 };
 
 struct LayerChain {
@@ -69,6 +70,12 @@ struct LayerChain {
     uint32_t depth;  // encoding layers made so far
     bool failed;
     char reason[256];  // the first failure, told where it was found
+    // Where the first failure lies, in the level its reason names, when the failure has a place.
+    bool failedAtKnown;
+    unsigned long long failedAt;
+    // A salvage reading: a layer that fails ends its data there instead of failing every read
+    // above it, so that what the levels decoded before the damage still reaches the tree reader.
+    bool salvage;
 };
 
 void LayerChain_Init(LayerChain* chain, DT_AllocFn allocate, DT_FreeFn release);
@@ -80,6 +87,12 @@ void LayerChain_Release(LayerChain* chain);
 // Records the reason of a failure unless an earlier, deeper one is already recorded; returns 0
 // so that a read can `return Layer_Fail(...)`.
 int Layer_Fail(LayerChain* chain, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Layer_Fail for a failure at a known offset of the level the reason names.
+int Layer_FailAt(LayerChain* chain, unsigned long long offset, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// The source that reads the instance's decoded data: the kind's read, or in a salvage reading
+// the same read ending the data at the first failure.
+LayerSource Layer_OutputOf(LayerInstance* instance);
 // Allocates from the chain's pair and records a reason when memory runs out.
 void* Layer_Allocate(LayerChain* chain, size_t size, const char* what);
 

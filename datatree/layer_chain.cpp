@@ -13,6 +13,9 @@ void LayerChain_Init(LayerChain* chain, DT_AllocFn allocate, DT_FreeFn release)
     chain->depth = 0;
     chain->failed = false;
     chain->reason[0] = '\0';
+    chain->failedAtKnown = false;
+    chain->failedAt = 0;
+    chain->salvage = false;
 }
 
 LayerInstance* LayerChain_Add(LayerChain* chain, const StreamLayer* kind, LayerSource source)
@@ -30,6 +33,7 @@ LayerInstance* LayerChain_Add(LayerChain* chain, const StreamLayer* kind, LayerS
     if (kind != &HeaderLayer)
         ++chain->depth;
     instance->level = chain->depth;
+    instance->endedByDamage = false;
     instance->next = chain->instances;
     chain->instances = instance;
     return instance;
@@ -44,16 +48,56 @@ void LayerChain_Release(LayerChain* chain)
     chain->depth = 0;
 }
 
+namespace {
+
+void RecordFailure(LayerChain* chain, const char* format, va_list arguments)
+{
+    chain->failed = true;
+    std::vsnprintf(chain->reason, sizeof chain->reason, format, arguments);
+}
+
+// Salvage reading: the bytes the layer delivered before it failed are passed on, and from then
+// on its data has ended; the failure itself stays recorded in the chain.
+int ReadUntilDamage(void* buffer, uint32_t capacity, uint32_t* delivered, void* context)
+{
+    auto* instance = static_cast<LayerInstance*>(context);
+    *delivered = 0;
+    if (instance->endedByDamage)
+        return 1;
+    if (!instance->kind->read(buffer, capacity, delivered, context))
+        instance->endedByDamage = true;
+    return 1;
+}
+
+}  // namespace
+
 int Layer_Fail(LayerChain* chain, const char* format, ...)
 {
     if (chain->failed)
         return 0;
-    chain->failed = true;
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(chain->reason, sizeof chain->reason, format, arguments);
+    RecordFailure(chain, format, arguments);
     va_end(arguments);
     return 0;
+}
+
+int Layer_FailAt(LayerChain* chain, unsigned long long offset, const char* format, ...)
+{
+    if (chain->failed)
+        return 0;
+    va_list arguments;
+    va_start(arguments, format);
+    RecordFailure(chain, format, arguments);
+    va_end(arguments);
+    chain->failedAtKnown = true;
+    chain->failedAt = offset;
+    return 0;
+}
+
+LayerSource Layer_OutputOf(LayerInstance* instance)
+{
+    return {instance->chain->salvage ? ReadUntilDamage : instance->kind->read, instance};
 }
 
 void* Layer_Allocate(LayerChain* chain, size_t size, const char* what)

@@ -83,7 +83,7 @@ int ReadBlock(CheckedState* state, uint8_t* wanted, uint32_t wantedRoom, uint8_t
         return 1;
     }
     if (length > state->capacity)
-        return Layer_Fail(instance->chain,
+        return Layer_FailAt(instance->chain, offset,
             "checked block at offset %llu (level %u): length %u exceeds the block capacity %u",
             offset, instance->level, length, state->capacity);
     uint8_t* destination = length <= wantedRoom ? wanted : state->block;
@@ -94,12 +94,12 @@ int ReadBlock(CheckedState* state, uint8_t* wanted, uint32_t wantedRoom, uint8_t
         return 1;
     }
     if (got < length)
-        return Layer_Fail(instance->chain,
+        return Layer_FailAt(instance->chain, offset,
             "checked block at offset %llu (level %u): data cut short (%u of %u bytes)", offset,
             instance->level, got, length);
     const uint32_t computed = Crc32Update(CRC32_PRESET, destination, length);
     if (computed != stored)
-        return Layer_Fail(instance->chain,
+        return Layer_FailAt(instance->chain, offset,
             "checked block at offset %llu (level %u): CRC mismatch (stored %08X, computed %08X)",
             offset, instance->level, stored, computed);
     state->nextOffset += kBlockHeaderSize + length;

@@ -58,7 +58,7 @@ int ReadLayerHeader(HeaderState* state)
     LayerInstance* layer = LayerChain_Add(chain, kind, state->current);
     if (!layer)
         return 0;
-    state->current = LayerSource{kind->read, layer};
+    state->current = Layer_OutputOf(layer);
     return kind->readParameters(layer);
 }
 

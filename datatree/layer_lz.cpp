@@ -133,12 +133,12 @@ int MatchOutOfReach(
     const LzState* state, uint64_t inputOffset, uint32_t distance, uint64_t available)
 {
     if (distance > state->window)
-        return Layer_Fail(state->base.chain,
+        return Layer_FailAt(state->base.chain, inputOffset,
             "LZ layer (level %u) at input offset %llu: match %u bytes back is beyond the window of "
             "%u bytes",
             state->base.level, static_cast<unsigned long long>(inputOffset), distance,
             state->window);
-    return Layer_Fail(state->base.chain,
+    return Layer_FailAt(state->base.chain, inputOffset,
         "LZ layer (level %u) at input offset %llu: match %u bytes back reaches before the start of "
         "the data (%llu bytes decoded)",
         state->base.level, static_cast<unsigned long long>(inputOffset), distance,

@@ -88,11 +88,17 @@ TreeNode* ReadTree(RawFile* file)
     source.read = HeaderLayer.read;
     source.context = header;
     DT_LoadError treeError;
-    TreeNode* root = DT_DeserializeEx(&source, work, workSize, nullptr, &treeError);
+    TreeNode* root = chain->salvage
+        ? DT_DeserializeSalvage(&source, work, workSize, &treeError)
+        : DT_DeserializeEx(&source, work, workSize, nullptr, &treeError);
     chain->release(work);
     // A layer's failure, recorded first, wins over the tree reader's view of it.
-    if (!root)
-        Layer_Fail(chain, "%s", treeError.reason);
+    if (treeError.reason[0] != '\0') {
+        if (treeError.offsetKnown)
+            Layer_FailAt(chain, treeError.offset, "%s", treeError.reason);
+        else
+            Layer_Fail(chain, "%s", treeError.reason);
+    }
     return root;
 }
 
@@ -151,8 +157,11 @@ int Load(const char* name, TreeNode** tree, LayerChain* chain)
 int Finish(LayerChain* chain, int loaded, DT_LoadError* error)
 {
     LayerChain_Release(chain);
-    if (error)
+    if (error) {
         std::snprintf(error->reason, sizeof error->reason, "%s", loaded ? "" : chain->reason);
+        error->offsetKnown = !loaded && chain->failedAtKnown;
+        error->offset = error->offsetKnown ? chain->failedAt : 0;
+    }
     return loaded;
 }
 
@@ -190,3 +199,15 @@ int DT_LoadOpenFile(intptr_t handle, TreeNode** tree, DT_LoadError* error)
 }
 
 int DT_LoadFile(const char* name, TreeNode** tree) { return DT_LoadFileEx(name, tree, nullptr); }
+
+int DT_SalvageOpenFile(intptr_t handle, TreeNode** tree, DT_LoadError* error)
+{
+    LayerChain chain;
+    LayerChain_Init(&chain, g_loadAllocate, g_loadFree);
+    chain.salvage = true;
+    if (!CanLoad(tree, &chain))
+        return Finish(&chain, 0, error);
+    RawFile file{handle, &chain, 0};
+    *tree = ReadTree(&file);
+    return Finish(&chain, !chain.failed, error);
+}

@@ -32,8 +32,20 @@ class FailureReason {
 public:
     explicit FailureReason(DT_LoadError* error) : error_(error)
     {
-        if (error_)
+        if (error_) {
             error_->reason[0] = '\0';
+            error_->offsetKnown = 0;
+            error_->offset = 0;
+        }
+    }
+
+    // Where the recorded failure lies in the stream.
+    void Place(unsigned long long offset)
+    {
+        if (set_ && error_) {
+            error_->offsetKnown = 1;
+            error_->offset = offset;
+        }
     }
 
     // Records "tree stream: " and the cause; returns false so that a read can `return Set(...)`.
@@ -103,20 +115,40 @@ private:
     uint32_t capacity_ = 0;
 };
 
+// Whole: any failure loses the tree. Salvage: a failure keeps what was read completely before it.
+enum class ReadingMode { Whole, Salvage };
+
 class TreeStreamReader {
 public:
-    TreeStreamReader(BlockReader& in, FailureReason& reason) : in_(in), reason_(reason) { }
+    TreeStreamReader(BlockReader& in, FailureReason& reason, ReadingMode mode)
+        : in_(in), reason_(reason), mode_(mode)
+    {
+    }
     ~TreeStreamReader() { props_.Release(); }
 
     // Reads the header; the version found goes to source->version when there is a source.
     bool ReadHeader(TreeSource* source);
     // Reads the root record and everything below it; *root receives the root as soon as it exists
-    // so that the caller can destroy a partly built tree.
+    // so that the caller can destroy a partly built tree. In a salvage reading a failure leaves
+    // under *root only what was read completely.
     bool ReadTree(TreeNode** root);
     // Verifies the check word that closes the last block.
     bool Finish() { return in_.Finish() || ReadFailed(); }
+    // The stream offset of the failure: where the data failed or ended, or the record whose
+    // content is invalid.
+    unsigned long long FailureOffset() const
+    {
+        const BlockFailure& failure = in_.Failure();
+        if (failure.kind != BlockFailure::None)
+            return failure.at;
+        return inRecord_ && !listUnclosed_ ? recordAt_ : in_.Consumed();
+    }
 
 private:
+    bool ReadRecords(TreeNode** root);
+    // Salvage: removes the value being read when the failure came, with its property, or with its
+    // node when it is the node's own value (nothing else of that node has been read yet).
+    void DropPartlyRead();
     bool ReadRecord(OpenLevel* level, TreeNode** node, uint8_t* flags);
     bool ReadProperties(TreeNode* node);
     bool ReadValue(TreeProp* prop);
@@ -148,7 +180,31 @@ private:
     unsigned long long recordAt_ = 0;
     // The identifiers of the record's properties; reused from record to record.
     IdIndex props_;
+    ReadingMode mode_;
+    // The value being read: the link of its property entry, or the link of the node whose own
+    // value it is. Null between values.
+    PropEntry** pendingProp_ = nullptr;
+    TreeNode** pendingNode_ = nullptr;
+    bool listUnclosed_ = false;  // the data ended where a sibling list still expected its 0xFF
 };
+
+void TreeStreamReader::DropPartlyRead()
+{
+    if (PropEntry** link = pendingProp_) {
+        PropEntry* entry = *link;
+        *link = entry->next;
+        ReleaseValue(&entry->prop);
+        TreeFree(entry);
+        pendingProp_ = nullptr;
+    }
+    if (TreeNode** link = pendingNode_) {
+        TreeNode* node = *link;
+        *link = nullptr;  // the node is the last of its list
+        node->parent = nullptr;
+        DT_Destroy(node, nullptr);
+        pendingNode_ = nullptr;
+    }
+}
 
 bool TreeStreamReader::ReadFailed()
 {
@@ -237,6 +293,15 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
             }
         }
     } strays{root};
+    if (ReadRecords(root))
+        return true;
+    if (mode_ == ReadingMode::Salvage)
+        DropPartlyRead();  // before the stray roots go, since the value may be one of theirs
+    return false;
+}
+
+bool TreeStreamReader::ReadRecords(TreeNode** root)
+{
     LevelStack levels;
     if (!levels.Push(nullptr, root))
         return OutOfMemory();
@@ -269,10 +334,12 @@ bool TreeStreamReader::ReadTree(TreeNode** root)
                 continue;
             }
             uint8_t next = 0;
-            if (!in_.Peek(&next))
+            if (!in_.Peek(&next)) {
+                listUnclosed_ = true;
                 return reason_.Set(
                     "the data ends after %llu bytes, before a sibling list is closed by 0xFF",
                     static_cast<unsigned long long>(in_.Consumed()));
+            }
             if (next == kEndOfSiblings) {
                 if (!Read(&next, 1))
                     return false;
@@ -313,9 +380,14 @@ bool TreeStreamReader::ReadRecord(OpenLevel* level, TreeNode** node, uint8_t* fl
         return OutOfMemory();
     (*node)->parent = level->parent;
     *level->end = *node;
+    TreeNode** link = level->end;
     level->end = &(*node)->next;
-    if ((*flags & kHasValue) && !ReadValue(&(*node)->own))
-        return false;
+    if (*flags & kHasValue) {
+        pendingNode_ = link;
+        if (!ReadValue(&(*node)->own))
+            return false;
+        pendingNode_ = nullptr;
+    }
     return ReadProperties(*node);
 }
 
@@ -342,9 +414,11 @@ bool TreeStreamReader::ReadProperties(TreeNode* node)
         TreeProp* prop = InsertProp(link, id);
         if (!prop)
             return OutOfMemory();
-        link = &(*link)->next;
+        pendingProp_ = link;
         if (!ReadValue(prop))
             return false;
+        pendingProp_ = nullptr;
+        link = &(*link)->next;
     }
 }
 
@@ -461,8 +535,10 @@ bool TreeStreamReader::ReadBinary(BinaryValue* binary)
 
 }  // namespace
 
-TreeNode* DT_DeserializeEx(
-    TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed, DT_LoadError* error)
+namespace {
+
+TreeNode* Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed,
+    DT_LoadError* error, ReadingMode mode)
 {
     FailureReason reason(error);
     if (!buffer || size == 0) {
@@ -474,15 +550,31 @@ TreeNode* DT_DeserializeEx(
     TreeNode* root = nullptr;
     bool ok = false;
     {
-        TreeStreamReader reader(in, reason);
+        TreeStreamReader reader(in, reason, mode);
         ok = reader.ReadHeader(source) && reader.ReadTree(&root) && reader.Finish();
+        if (!ok)
+            reason.Place(reader.FailureOffset());
     }
     if (consumed)
         *consumed = static_cast<uint32_t>(std::min<uint64_t>(in.Consumed(), UINT32_MAX));
-    if (ok)
+    if (ok || mode == ReadingMode::Salvage)
         return root;
     DT_Destroy(root, nullptr);
     return nullptr;
+}
+
+}  // namespace
+
+TreeNode* DT_DeserializeEx(
+    TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed, DT_LoadError* error)
+{
+    return Deserialize(source, buffer, size, consumed, error, ReadingMode::Whole);
+}
+
+TreeNode* DT_DeserializeSalvage(
+    TreeSource* source, void* buffer, uint32_t size, DT_LoadError* error)
+{
+    return Deserialize(source, buffer, size, nullptr, error, ReadingMode::Salvage);
 }
 
 TreeNode* DT_Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed)

@@ -2,7 +2,8 @@
 # corpus replay in every build). Harness <name> is <name>_fuzzer.cpp with its corpus in
 # corpus/<name>/. The GUI-side ones need Qt and exist only with CLAVORA_GUI.
 set(CLAVORA_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(CLAVORA_FUZZ_HARNESSES load_key_file tree_memory tree_callback load_wrapped legacy_unpack znkf_key)
+set(CLAVORA_FUZZ_HARNESSES load_key_file tree_memory tree_callback load_wrapped legacy_unpack znkf_key
+  salvage_key)
 set(CLAVORA_FUZZ_GUI_HARNESSES card_template present_key)
 set(CLAVORA_FUZZ_LIBS_load_key_file keyfile)
 set(CLAVORA_FUZZ_LIBS_tree_memory datatree)
@@ -10,6 +11,7 @@ set(CLAVORA_FUZZ_LIBS_tree_callback datatree)
 set(CLAVORA_FUZZ_LIBS_load_wrapped datatree)
 set(CLAVORA_FUZZ_LIBS_legacy_unpack keyfile)
 set(CLAVORA_FUZZ_LIBS_znkf_key keyfile)
+set(CLAVORA_FUZZ_LIBS_salvage_key keyfile)
 set(CLAVORA_FUZZ_LIBS_card_template card fuzz_qt_support)
 set(CLAVORA_FUZZ_LIBS_present_key clavora_info_core fuzz_qt_support)
 

@@ -195,6 +195,34 @@ void ZnkfSeeds()
     }
 }
 
+// Damaged keys of each kind the salvage reading carries on past, and the stream on its own.
+void SalvageSeeds()
+{
+    const Bytes stream = WriteTreeStream(SmallKeyTree(), {.checkInterval = 64});
+    Seed("salvage_key", "stream", stream);
+    Bytes badCheckWord = stream;
+    badCheckWord[40] ^= 0x01;
+    Seed("salvage_key", "stream-bad-check-word", badCheckWord);
+    Seed("salvage_key", "stream-cut", Bytes(stream.begin(), stream.begin() + 50));
+
+    Bytes badBlock = WriteWrappedFile({.layers = {WrapChecked(64, 16)}}, stream);
+    badBlock[badBlock.size() / 2] ^= 0x01;
+    Seed("salvage_key", "wrapped-bad-checked-block", badBlock);
+    Bytes layered =
+        WriteWrappedFile({.layers = {WrapLz(), WrapChecked(64, 32), WrapScramble()}}, stream);
+    layered[layered.size() - 20] ^= 0x01;
+    Seed("salvage_key", "wrapped-lz-checked-scramble-damaged", layered);
+    const Bytes plain = WriteWrappedFile({}, stream);
+    Seed("salvage_key", "wrapped-cut", Bytes(plain.begin(), plain.end() - 7));
+
+    LegacyKeyDescription key;
+    key.serialNumber = "0019-00D2E3-000004F5";
+    key.licenceInfo = "five seats";
+    Bytes legacy = WriteLegacyKey(key);
+    legacy[LEGACY_CHECKSUM_AT] ^= 0x01;
+    Seed("salvage_key", "legacy-bad-checksum", legacy);
+}
+
 void SampleSeeds(const fs::path& samples)
 {
     for (const SampleFile& file : SampleFiles()) {
@@ -205,6 +233,7 @@ void SampleSeeds(const fs::path& samples)
         }
         Seed("load_key_file", std::string("sample-") + file.name, bytes);
         Seed("present_key", std::string("sample-") + file.name, bytes);
+        Seed("salvage_key", std::string("sample-") + file.name, bytes);
     }
     const std::string utf8 = "\xEF\xBB\xBF[常规]\nLicenseOwner = \"所有者\"\nRememberSeller=+1x\n"
                              "[field1]\nleft=-5\nFontName='Arial'\n[Period]\n;comment\nx\n";
@@ -227,6 +256,7 @@ int main(int argc, char** argv)
         WrappedSeeds();
         LegacySeeds();
         ZnkfSeeds();
+        SalvageSeeds();
         SampleSeeds(samples);
         fs::remove_all(samples);
     } catch (const std::exception& e) {

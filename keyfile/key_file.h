@@ -167,6 +167,29 @@ enum class LegacyReadStatus { NotRecognised, Damaged, Read };
 // the damage, or why the file is not a legacy key.
 LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* reason = nullptr);
 
+// Where and why a recognised key file is damaged: the container that recognised it, the check
+// that failed (as LoadKeyFile states it), and its offset in the file or in the decoded level the
+// reason names, when the failure has a place.
+struct KeyDamage {
+    KeyContainerKind container = KeyContainerKind::TreeFile;
+    std::string reason;
+    std::optional<uint64_t> offset;
+};
+
+// LoadKeyFile carried past the damage of a file that a container recognised but refused: the
+// legacy container unpacks its block in spite of a checksum mismatch; a wrapped tree file keeps
+// what its layers decoded before the first bad block and every node and property its tree stream
+// held completely before the failure. Nothing is guessed or repaired.
+// A file that loads normally gives its key and no damage. A damaged one gives what was read
+// (a tree key's tree may be empty) and *damage. A file that no container recognises, or that
+// cannot be read, gives nullopt with *error set as LoadKeyFile sets it.
+std::optional<LoadedKey> SalvageKeyFile(
+    const char* path, std::optional<KeyDamage>* damage, KeyLoadError* error = nullptr);
+
+// ReadLegacyKey that, once the header is recognised, reads on past a checksum mismatch. Damaged
+// with *tree set when the block unpacked in spite of it; *damage says what was wrong first.
+LegacyReadStatus SalvageLegacyKey(const char* path, OwnedTree* tree, KeyDamage* damage);
+
 // The legacy container's checksum over n bytes.
 uint32_t LegacyChecksum(const void* bytes, size_t n);
 

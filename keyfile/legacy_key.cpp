@@ -126,6 +126,13 @@ OwnedTree BuildLegacyTree(const std::vector<uint8_t>& payload, const char* seria
     return top;
 }
 
+// Checked: any failure refuses the key. PastChecksum: a checksum mismatch is recorded and the
+// block unpacked all the same, for a salvage reading.
+enum class LegacyReading { Checked, PastChecksum };
+
+LegacyReadStatus ReadLegacy(
+    KeyFileAccess& file, OwnedTree* tree, LegacyReading reading, KeyDamage* damage);
+
 }  // namespace
 
 uint32_t LegacyChecksum(const void* bytes, size_t n)
@@ -147,18 +154,40 @@ LegacyReadStatus ReadLegacyKey(const char* path, OwnedTree* tree, std::string* r
 
 LegacyReadStatus ReadLegacyKey(KeyFileAccess& file, OwnedTree* tree, std::string* reason)
 {
+    KeyDamage damage;
+    const LegacyReadStatus status = ReadLegacy(file, tree, LegacyReading::Checked, &damage);
+    if (reason)
+        *reason = std::move(damage.reason);
+    return status;
+}
+
+LegacyReadStatus SalvageLegacyKey(const char* path, OwnedTree* tree, KeyDamage* damage)
+{
+    KeyFileAccess file(path);
+    return ReadLegacy(file, tree, LegacyReading::PastChecksum, damage);
+}
+
+namespace {
+
+LegacyReadStatus ReadLegacy(
+    KeyFileAccess& file, OwnedTree* tree, LegacyReading reading, KeyDamage* damage)
+{
     std::string why;
-    auto tell = [&](LegacyReadStatus status, std::string text) {
-        if (reason)
-            *reason = std::move(text);
-        return status;
-    };
-    auto damaged = [&](std::string text) {
-        return tell(LegacyReadStatus::Damaged, std::move(text));
-    };
+    damage->container = KeyContainerKind::LegacyFile;
+    // The checksum mismatch read past, which stays the reason whatever else is found.
+    bool pastChecksum = false;
     auto notLegacy = [&](std::string text) {
-        return tell(LegacyReadStatus::NotRecognised, std::move(text));
+        damage->reason = std::move(text);
+        return LegacyReadStatus::NotRecognised;
     };
+    auto damagedAt = [&](std::string text, std::optional<uint64_t> offset) {
+        if (!pastChecksum) {
+            damage->reason = std::move(text);
+            damage->offset = offset;
+        }
+        return LegacyReadStatus::Damaged;
+    };
+    auto damaged = [&](std::string text) { return damagedAt(std::move(text), std::nullopt); };
     if (!file.IsOpen())
         return notLegacy(file.OpenFailure());
     uint8_t header[kHeaderLength];
@@ -177,16 +206,22 @@ LegacyReadStatus ReadLegacyKey(KeyFileAccess& file, OwnedTree* tree, std::string
 
     // The packed length decides an allocation, so it is held against the file first.
     if (packedLength > file.Remaining())
-        return damaged("legacy header: packed length " + std::to_string(packedLength) +
-            " exceeds the " + std::to_string(file.Remaining()) + " bytes after the header");
+        return damagedAt("legacy header: packed length " + std::to_string(packedLength) +
+                " exceeds the " + std::to_string(file.Remaining()) + " bytes after the header",
+            42);
     std::vector<uint8_t> packed(packedLength);
     if (!file.ReadExactly(packed.data(), packedLength))
-        return damaged("legacy packed block cannot be read at offset 50");
+        return damagedAt("legacy packed block cannot be read at offset 50", kHeaderLength);
     const uint32_t checksum = LegacyChecksum(packed.data(), packed.size());
-    if (checksum != storedChecksum)
-        return damaged("legacy checksum mismatch: stored " + Hex32(storedChecksum) + ", computed " +
-            Hex32(checksum) + " over the " + std::to_string(packedLength) +
-            "-byte packed block at offset 50");
+    if (checksum != storedChecksum) {
+        damagedAt("legacy checksum mismatch: stored " + Hex32(storedChecksum) + ", computed " +
+                Hex32(checksum) + " over the " + std::to_string(packedLength) +
+                "-byte packed block at offset 50",
+            kHeaderLength);
+        if (reading == LegacyReading::Checked)
+            return LegacyReadStatus::Damaged;
+        pastChecksum = true;
+    }
     for (size_t i = 0; i < packed.size(); ++i)
         packed[i] ^= static_cast<uint8_t>(i);
 
@@ -209,5 +244,7 @@ LegacyReadStatus ReadLegacyKey(KeyFileAccess& file, OwnedTree* tree, std::string
     if (!built)
         return damaged("legacy key: the key tree cannot be built (out of memory)");
     *tree = std::move(built);
-    return LegacyReadStatus::Read;
+    return pastChecksum ? LegacyReadStatus::Damaged : LegacyReadStatus::Read;
 }
+
+}  // namespace

@@ -36,6 +36,10 @@ struct KeyView {
     std::string currentPath;
 };
 
+// Checked: a damaged key is refused. Salvage: a damaged key shows what could still be read of it,
+// unverified (SalvageKeyFile); a file no container recognises is refused all the same.
+enum class KeyReading { Checked, Salvage };
+
 // What presenting a key file needs besides the path.
 struct PresentContext {
     // The card template as read now (its "LicenseOwner" fills row 15040 for keys that name no
@@ -43,12 +47,14 @@ struct PresentContext {
     const Profile* cardTemplate = nullptr;
     // The temporary copy's path: presenting the copy (Refresh) keeps the current path.
     std::string_view temporaryCopy;
+    KeyReading reading = KeyReading::Checked;
 };
 
 enum class PresentStatus {
-    Shown,    // the key's values fill the view
-    NoFile,   // nothing at the path; the view is unchanged
-    Refused,  // no container accepts the file; the view is empty, the path is the current path
+    Shown,     // the key's values fill the view
+    NoFile,    // nothing at the path; the view is unchanged
+    Refused,   // no container accepts the file; the view is empty, the path is the current path
+    Salvaged,  // a salvage reading of a damaged file: the view holds what was read, unverified
 };
 
 struct PresentResult {
@@ -56,6 +62,10 @@ struct PresentResult {
     std::optional<KeyContainerKind> kind;  // when shown
     std::string message;                   // when refused: string 107 with the path
     std::string reason;                    // when not shown: the precise cause
+    // When refused, whether a container recognised the file (and found it damaged): only such a
+    // file has a readable part to salvage.
+    bool damaged = false;
+    std::optional<KeyDamage> damage;  // when salvaged: where and why the file is damaged
 };
 
 // Presents the key file at path: clears the view, sets the current path, loads the key and fills

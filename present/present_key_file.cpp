@@ -63,15 +63,20 @@ PresentResult PresentKeyFile(KeyView& view, const std::string& path, const Prese
         view.currentPath = path;
 
     KeyLoadError error;
-    std::optional<LoadedKey> key = LoadKeyFile(path.c_str(), &error);
+    std::optional<LoadedKey> key = context.reading == KeyReading::Salvage
+        ? SalvageKeyFile(path.c_str(), &result.damage, &error)
+        : LoadKeyFile(path.c_str(), &error);
     if (!key) {
         result.status = PresentStatus::Refused;
         result.message = NotAKeyMessage(path);
         result.reason = error.reason;
+        result.damaged = error.recognisedBy.has_value();
         return result;
     }
     FillKeyView(view, *key, context);
-    result.status = PresentStatus::Shown;
+    result.status = result.damage ? PresentStatus::Salvaged : PresentStatus::Shown;
     result.kind = key->kind;
+    if (result.damage)
+        result.reason = result.damage->reason;
     return result;
 }

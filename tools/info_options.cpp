@@ -8,11 +8,17 @@ const char* const INFO_USAGE =
     "       clavora-info --explain [--json] PATH...\n"
     "       clavora-info --audit [--json | --csv] [--today YYYY-MM-DD] [--expiring DAYS]\n"
     "                    [--jobs N] [--db FILE] [--all-files] PATH...\n"
+    "       clavora-info --salvage [--json] PATH...\n"
+    "       clavora-info --map [--json] PATH\n"
     "Shows what the Clavora viewer shows for each licence key file PATH.\n"
     "\n"
     "  --json           one JSON object per PATH, one per line (JSON Lines)\n"
     "  --explain        instead of the key, each container's verdict on the file, in the\n"
     "                   order they are tried: accepted, not this container, or damaged\n"
+    "  --salvage        a damaged key as far as it can still be read, marked unverified\n"
+    "                   (\"damaged\": {container, reason, offset}; null for a sound key)\n"
+    "  --map            every byte region of the file in order, and where each grid value\n"
+    "                   comes from (one PATH)\n"
     "  --template FILE  use FILE as the card template (adds the licence agreement rows)\n"
     "  --no-template    run as if there were no card template\n"
     "  --card OUT       also draw the key's registration card into OUT: a PDF, or a PNG at\n"
@@ -50,6 +56,10 @@ std::optional<InfoOptions> ParseInfoOptions(
             options.json = true;
         } else if (argument == "--explain") {
             options.explain = true;
+        } else if (argument == "--salvage") {
+            options.salvage = true;
+        } else if (argument == "--map") {
+            options.map = true;
         } else if (argument == "--template" || argument == "--no-template") {
             if (templateGiven) {
                 *error = "--template and --no-template may be given only once";
@@ -85,6 +95,19 @@ std::optional<InfoOptions> ParseInfoOptions(
     }
     if (!options.help && !CheckAuditOptions(options, error))
         return std::nullopt;
+    if (!options.help &&
+        options.explain + options.salvage + options.map + options.audit.enabled > 1) {
+        *error = "--explain, --salvage, --map and --audit each show something else: give one";
+        return std::nullopt;
+    }
+    if (!options.help && (options.salvage || options.map) && !options.cardPath.empty()) {
+        *error = "no card is drawn from a salvaged or mapped key: --card cannot go with it";
+        return std::nullopt;
+    }
+    if (!options.help && options.map && options.paths.size() != 1) {
+        *error = "--map maps one file: give exactly one PATH";
+        return std::nullopt;
+    }
     if (!options.help && options.explain && !options.cardPath.empty()) {
         *error = "--explain shows no key, so it draws no card: --card cannot go with it";
         return std::nullopt;

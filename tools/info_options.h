@@ -2,6 +2,8 @@
 //   clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] PATH...
 //   clavora-info --explain [--json] PATH...
 //   clavora-info --audit ... PATH... (tools/audit_options.h)
+//   clavora-info --salvage [--json] PATH...
+//   clavora-info --map [--json] PATH
 #pragma once
 
 #include <optional>
@@ -20,6 +22,8 @@ struct InfoOptions {
     bool json = false;
     bool help = false;
     bool explain = false;  // each container's verdict instead of the key
+    bool salvage = false;  // a damaged key's readable part, marked unverified
+    bool map = false;      // the regions of the one PATH and the source of each grid value
     TemplateChoice templateChoice = TemplateChoice::Lookup;
     std::string templatePath;
     std::string cardPath;  // --card OUT: the registration card of the one PATH goes there

@@ -55,7 +55,8 @@ std::string JsonReport(const std::string& path, const PresentResult& result, con
 {
     std::string out = "{\"path\": ";
     AppendJsonString(out, path);
-    if (result.status != PresentStatus::Shown) {
+    const bool shown = result.status == PresentStatus::Shown;
+    if (!shown && result.status != PresentStatus::Salvaged) {
         out += ", \"ok\": false, \"message\": ";
         AppendJsonString(out, FailureMessage(path, result));
         out += ", \"reason\": ";
@@ -63,7 +64,8 @@ std::string JsonReport(const std::string& path, const PresentResult& result, con
         out += "}\n";
         return out;
     }
-    out += ", \"ok\": true, \"kind\": ";
+    // A salvaged key is not ok: it was refused, and its values are unverified.
+    out += shown ? ", \"ok\": true, \"kind\": " : ", \"ok\": false, \"kind\": ";
     AppendJsonString(out, KeyContainerName(*result.kind));
     out += ", \"rows\": [";
     const CGridCtrl& grid = view.grid;

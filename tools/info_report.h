@@ -10,9 +10,10 @@
 // "no such file" text when there is no file at the path.
 std::string FailureMessage(const std::string& path, const PresentResult& result);
 
-// One JSON object and a line feed.
+// One JSON object and a line feed. A salvaged key is written like a shown one, with "ok": false.
 std::string JsonReport(const std::string& path, const PresentResult& result, const KeyView& view);
 
 // The grid as caption / value lines under the heading rows' titles, then the product list, the
-// limit list, the licence information and the support information. Only for shown keys.
+// limit list, the licence information and the support information. Only for shown and salvaged
+// keys.
 std::string TextReport(const std::string& path, const PresentResult& result, const KeyView& view);

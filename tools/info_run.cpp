@@ -17,6 +17,7 @@
 #include "tools/info_explain.h"
 #include "tools/info_options.h"
 #include "tools/info_report.h"
+#include "tools/info_salvage.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
         Write(err, "clavora-info: out of memory while building the key grid\n");
         return 1;
     }
-    const PresentContext context{cardTemplate ? &*cardTemplate : nullptr, {}};
+    const PresentContext context{cardTemplate ? &*cardTemplate : nullptr, {},
+        options->salvage ? KeyReading::Salvage : KeyReading::Checked};
 
     int status = 0;
     bool first = true;
@@ -99,9 +101,14 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
         if (!shown)
             status = 1;
         if (options->json) {
-            Write(out, JsonReport(path, result, view));
-        } else if (shown) {
-            Write(out, (first ? "" : "\n") + TextReport(path, result, view));
+            Write(out,
+                options->salvage ? SalvageJson(path, result, view)
+                                 : JsonReport(path, result, view));
+        } else if (shown || result.status == PresentStatus::Salvaged) {
+            Write(out,
+                (first ? "" : "\n") +
+                    (options->salvage ? SalvageText(path, result, view)
+                                      : TextReport(path, result, view)));
             first = false;
         } else {
             std::fflush(out);

@@ -83,7 +83,8 @@ struct Largest {
     size_t tree;
 };
 
-// Loads the bytes as a key file with the counters running.
+// Loads the bytes as a key file with the counters running; the salvage reading, which reads a
+// damaged file a second time after the refusal, is held to the same bound.
 Largest MeasureLoad(const fs::path& file, const Bytes& bytes)
 {
     {
@@ -93,7 +94,8 @@ Largest MeasureLoad(const fs::path& file, const Bytes& bytes)
     }
     g_largest = g_largestTree = 0;
     g_measuring = true;
-    (void)LoadKeyFile(file.c_str());
+    std::optional<KeyDamage> damage;
+    (void)SalvageKeyFile(file.c_str(), &damage);
     g_measuring = false;
     return {g_largest, g_largestTree};
 }
@@ -226,7 +228,8 @@ TEST_F(AllocationBoundTest, ATreeArrayTakesNoMoreThanItsCountAndStepAllow)
 TEST_F(AllocationBoundTest, EveryKeyFileOfTheFuzzCorporaStaysWithinTheBound)
 {
     size_t inputs = 0;
-    for (const char* harness : {"load_key_file", "load_wrapped", "znkf_key", "present_key"}) {
+    for (const char* harness :
+        {"load_key_file", "load_wrapped", "znkf_key", "present_key", "salvage_key"}) {
         const fs::path folder = fs::path(CLAVORA_FUZZ_CORPUS_ROOT) / harness;
         if (!fs::exists(folder))
             continue;
