@@ -23,7 +23,15 @@ Rect AnchoredRect(const AnchorEntry& entry, const Rect& client)
         client.Width() - entry.client.Width());
     Follow(rect.top, rect.bottom, entry.anchors.top, entry.anchors.bottom,
         client.Height() - entry.client.Height());
+    rect.top += entry.topInset;
     return rect;
+}
+
+void CAnchorLayout::SetTopInset(int controlId, int inset)
+{
+    for (AnchorEntry& entry : entries_)
+        if (entry.controlId == controlId)
+            entry.topInset = inset;
 }
 
 void CAnchorLayout::Add(const Dialog& dialog, int controlId, Anchors anchors)

@@ -22,6 +22,7 @@ struct AnchorEntry {
     Rect rect;    // the control in client coordinates when it was added
     Rect client;  // the dialog's client rectangle then
     Anchors anchors;
+    int topInset = 0;  // pixels the control's top edge is moved down, for a line shown above it
 };
 
 // Where an entry's control goes for a client rectangle.
@@ -33,6 +34,8 @@ public:
     void Add(const Dialog& dialog, int controlId, Anchors anchors);
     // Moves every control for the dialog's current client rectangle.
     void Apply(Dialog& dialog) const;
+    // Moves the control's top edge down by inset pixels from where it was added (0: back).
+    void SetTopInset(int controlId, int inset);
     const std::vector<AnchorEntry>& Entries() const { return entries_; }
 
 private:

@@ -108,12 +108,13 @@ bool CMainDialog::OnInitDialog()
     for (int id : {IDC_OPEN, IDC_LOGO, IDC_KEY_PATH, IDC_KEY_GRID, IDC_PRODUCTS, IDC_LIMITS,
              IDC_LICENCE_INFO, IDC_LICENCE_LABEL, IDC_SUPPORT_LABEL, IDC_SUPPORT_INFO,
              IDC_SEPARATOR, IDC_PREVIOUS, IDC_REFRESH, IDC_NEXT, IDC_COPY_TO_FLOPPY, IDC_PRINT,
-             IDC_COPY_AFTER_PRINT, IDC_ENABLE, IDC_EXIT}) {
+             IDC_COPY_AFTER_PRINT, IDC_ENABLE, IDC_EXIT, IDC_DAMAGE_WARNING}) {
         auto entry = std::find_if(MainDialogControls().begin(), MainDialogControls().end(),
             [id](const MainControl& control) { return control.control.id == id; });
         layout_.Add(*this, id, entry->anchors);
     }
 
+    ShowItem(IDC_DAMAGE_WARNING, false);
     ApplyPlacement(*Widget(), LoadPlacement());
 
     if (!commandLinePath_.empty())

@@ -37,6 +37,9 @@ public:
     // A key named from outside the window — command line, second start, a dropped file — is
     // shown and the folder list built around it.
     void OpenKeyFile(const std::string& path);
+    // Shows what can still be read of the damaged key file at path, unverified: the warning line
+    // with the damage above the grid, the values in grey, and no card or copy of it.
+    void ShowSalvagedKey(const std::string& path);
 
     // Commands.
     void OnOpen();
@@ -66,6 +69,12 @@ public:
     void OnDropFiles(const std::vector<std::string>& paths) override;
 
 private:
+    // Presents the key at path into the view with the card template as it is now.
+    PresentResult Present(const std::string& path, KeyReading reading);
+    // The refusal box; true when the user asked for the readable part of a damaged file.
+    bool ShowRefusal(const PresentResult& result);
+    // The warning line above the grid with the damage's reason, or no line for an empty reason.
+    void ShowDamageWarning(const std::string& reason);
     void FillLists();
     // Print, the floppy copy and the copy-after-print box after a key was shown or refused.
     void EnableCardCommands(bool keyShown);

@@ -48,24 +48,29 @@ void CMainDialog::ShowKeyFile(const std::string& path)
 {
     UpdateData(true);
     MakeKeyTempCopy(path.c_str());
-    const std::optional<Profile> cardTemplate =
-        cardTemplatePresent_ ? LoadCardTemplate(cardTemplatePath_) : std::nullopt;
-    const std::string temporaryCopy = KeyTempCopyPath();
-    const PresentResult result = PresentKeyFile(
-        view_, path, PresentContext{cardTemplate ? &*cardTemplate : nullptr, temporaryCopy});
+    const PresentResult result = Present(path, KeyReading::Checked);
     if (result.status == PresentStatus::NoFile)
         return;
     FillLists();
+    ShowDamageWarning({});
     if (result.status == PresentStatus::Refused) {
-        // Everyone reads the short message; the precise cause waits behind the details button
-        // for whoever has to find out what is wrong with the file.
-        ShowMessageBox(this, result.message, "ZN Clavora", MB_OK | MB_ICONWARNING, result.reason);
         UpdateData(false);
         EnableCardCommands(false);
+        if (ShowRefusal(result))
+            ShowSalvagedKey(path);
         return;
     }
     EnableCardCommands(true);
     UpdateData(false);
+}
+
+PresentResult CMainDialog::Present(const std::string& path, KeyReading reading)
+{
+    const std::optional<Profile> cardTemplate =
+        cardTemplatePresent_ ? LoadCardTemplate(cardTemplatePath_) : std::nullopt;
+    const std::string temporaryCopy = KeyTempCopyPath();
+    return PresentKeyFile(view_, path,
+        PresentContext{cardTemplate ? &*cardTemplate : nullptr, temporaryCopy, reading});
 }
 
 void CMainDialog::FillLists()

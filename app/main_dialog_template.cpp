@@ -4,6 +4,7 @@
 
 #include "app/resource_ids.h"
 #include "grid/grid_ctrl.h"
+#include "present/string_table.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ std::vector<MainControl> MakeControls()
         Control(IDC_SEPARATOR, K::EtchedLine, "", 5, 333, 522, 1, 0, L_R_B),
         Control(IDC_LIMITS, K::ListView, "", 212, 149, 315, 32, LVS_REPORT | WS_BORDER | WS_TABSTOP,
             T_R, "限制列表"),
+        // Shown only with a salvaged key, when the grid moves down to make room for it.
+        Control(IDC_DAMAGE_WARNING, K::Static, std::string(LoadText(IDS_DAMAGED_KEY_WARNING)), 5,
+            21, 203, 10, 0, L_T_R),
     };
     for (MainControl& entry : controls) {
         if (entry.control.id == IDC_LOGO)

@@ -32,6 +32,10 @@ constexpr int IDC_SEPARATOR = 1062;
 constexpr int IDC_LICENCE_LABEL = 1063;
 constexpr int IDC_SUPPORT_LABEL = 1064;
 constexpr int IDC_LIMITS = 1065;
+constexpr int IDC_DAMAGE_WARNING = 1066;  // above the grid while a salvaged key is shown
+
+// The refusal box's answer that asks for a damaged key's readable part.
+constexpr int IDC_SHOW_READABLE_PART = 1067;
 
 // The status box's text.
 constexpr int IDC_STATUS_TEXT = 1043;

@@ -4,6 +4,7 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QString>
 
@@ -28,10 +29,8 @@ QMessageBox::Icon IconOf(unsigned type)
     }
 }
 
-}  // namespace
-
-int ShowMessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned type,
-    std::string_view details)
+int RunBox(Window* owner, std::string_view text, std::string_view caption, unsigned type,
+    std::string_view details, const MessageBoxChoice* choice)
 {
     QWidget* parent = owner ? owner->Widget() : nullptr;
     if (!parent)
@@ -40,6 +39,22 @@ int ShowMessageBox(Window* owner, std::string_view text, std::string_view captio
     // QMessageBox shows its details folded away behind a button, which is what we want.
     if (!details.empty())
         box.setDetailedText(Text(details));
+    QAbstractButton* chosen =
+        choice ? box.addButton(Text(choice->caption), QMessageBox::AcceptRole) : nullptr;
     box.exec();
-    return IDOK;
+    return chosen && box.clickedButton() == chosen ? choice->answer : IDOK;
+}
+
+}  // namespace
+
+int ShowMessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned type,
+    std::string_view details)
+{
+    return RunBox(owner, text, caption, type, details, nullptr);
+}
+
+int ShowMessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned type,
+    std::string_view details, const MessageBoxChoice& choice)
+{
+    return RunBox(owner, text, caption, type, details, &choice);
 }

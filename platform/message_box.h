@@ -19,3 +19,14 @@ constexpr unsigned MB_ICONINFORMATION = 0x00000040;
 // and returns IDOK once the user closes it. Details, when given, are shown collapsed.
 int ShowMessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned type,
     std::string_view details = {});
+
+// A button beside OK that offers one more way on; pressing it answers with its id.
+struct MessageBoxChoice {
+    std::string_view caption;
+    int answer;
+};
+
+// The box with the choice's button after OK: returns choice.answer when that button was pressed,
+// else IDOK.
+int ShowMessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned type,
+    std::string_view details, const MessageBoxChoice& choice);

@@ -116,6 +116,15 @@ bool SetRowValue(CGridCtrl& grid, int captionId, std::string_view text)
     return true;
 }
 
+void GreyRowValues(CGridCtrl& grid)
+{
+    constexpr COLORREF kGrey = 0x00808080;
+    for (int row = 0; row < grid.RowTotal(); ++row)
+        if (!grid.CellText(row, 0).empty())
+            grid.SetCellTextColor(row, 1, kGrey);
+    grid.Invalidate();
+}
+
 std::string GetRowValue(const CGridCtrl& grid, int captionId)
 {
     int row = ValueRow(grid, captionId);

@@ -27,3 +27,7 @@ std::string GetRowValue(const CGridCtrl& grid, int captionId);
 // readOnly adds the read-only state to the value cell; clearing it clears the cell's whole state
 // (read-only, selection and focus). False for an id without a row or a heading row.
 bool SetRowReadOnly(CGridCtrl& grid, int captionId, bool readOnly);
+
+// Draws every row's value in grey, as the values of a salvaged key, which nothing vouches for.
+// The next SetRowValue of a row gives it the grid's text colour again.
+void GreyRowValues(CGridCtrl& grid);

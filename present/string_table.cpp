@@ -16,6 +16,8 @@ constexpr StringEntry kStrings[] = {
     {102, "Tavrix密钥文件|*.key;*.pdb|所有文件(*.*)|*.*||"},
     {104, "密钥"},
     {107, "文件“%s”不是Tavrix的密钥文件，或者密钥文件已经损坏。"},
+    {160, "显示可读部分"},
+    {161, "此密钥文件已损坏，以下内容未经校验。"},
     {10999, "新模块(更新您的程序)"},
 
     // Product names by application code (11000 + code). The gaps are codes that never had a

@@ -9,9 +9,11 @@ std::string_view LoadText(int id);
 
 // Ids of the texts other parts address by name.
 enum StringId : int {
-    IDS_ABOUT_MENU = 101,       // system-menu item that opens the about box
-    IDS_KEY_FILE_FILTER = 102,  // open-file dialog filter, "text|patterns|...||"
-    IDS_KEY_DEFAULT_EXT = 104,  // open-file dialog default extension
-    IDS_NOT_A_KEY_FILE = 107,   // "%s" is the path of the refused file
-    IDS_NEW_MODULE = 10999,     // product name of an application code without its own name
+    IDS_ABOUT_MENU = 101,           // system-menu item that opens the about box
+    IDS_KEY_FILE_FILTER = 102,      // open-file dialog filter, "text|patterns|...||"
+    IDS_KEY_DEFAULT_EXT = 104,      // open-file dialog default extension
+    IDS_NOT_A_KEY_FILE = 107,       // "%s" is the path of the refused file
+    IDS_SHOW_READABLE_PART = 160,   // the refusal box's button that salvages a damaged key
+    IDS_DAMAGED_KEY_WARNING = 161,  // above the grid of a salvaged key, before the damage
+    IDS_NEW_MODULE = 10999,         // product name of an application code without its own name
 };
