@@ -203,6 +203,10 @@ void SetControlText(QWidget* control, std::string_view text)
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(Text(text));
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        // A label named by its caption goes on being named by its text, which is what a screen
+        // reader reads of it.
+        if (label->accessibleName() == label->text())
+            label->setAccessibleName(Text(text));
         label->setText(Text(text));
     }
 }
