@@ -146,6 +146,17 @@ StoredVersion ReadVersion(sqlite3* db)
         : StoredVersion::Other;
 }
 
+std::optional<std::string> Meta(sqlite3* db, const char* name)
+{
+    Statement get(db, "SELECT value FROM audit_meta WHERE name = ?1");
+    if (!get)
+        return std::nullopt;
+    sqlite3_bind_text(get.get(), 1, name, -1, SQLITE_STATIC);
+    if (sqlite3_step(get.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return get.ColumnText(0);
+}
+
 bool SetMeta(sqlite3* db, const char* name, const std::string& value)
 {
     Statement put(db, "INSERT OR REPLACE INTO audit_meta(name, value) VALUES (?1, ?2)");
@@ -234,6 +245,9 @@ sqlite3* OpenConnection(const std::string& path, int* code)
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // In WAL mode NORMAL never lets the file be damaged; a crash may only lose the last audit's
+    // writes, which the next audit makes again. FULL would wait for the disk at every audit.
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -389,6 +403,12 @@ bool AuditDatabase::Store(const std::vector<const AuditRecord*>& fresh, bool rem
         *error = "the archive database " + path_ + " is not open";
         return false;
     }
+    // An audit that found nothing new writes nothing: the file stays as it is, with no wait for
+    // the disk and no other writer held up.
+    const bool sameDay = Meta(db_, "today") == IsoDateText(today) &&
+        Meta(db_, "expiring_days") == std::to_string(expiringDays);
+    if (fresh.empty() && (!removeGone || gone_.empty()) && sameDay)
+        return true;
     auto fail = [&](const char* doing) {
         *error = Message(db_, (std::string("archive database ") + path_ + ": " + doing).c_str());
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

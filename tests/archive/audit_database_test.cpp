@@ -72,7 +72,13 @@ TEST_F(AuditDatabaseTest, AnUnchangedArchiveIsServedWhole)
 {
     const AuditResult first = Audit();
     EXPECT_EQ(first.filesOpened, ExpectedArchive().size() - 1);  // the dangling link is not opened
+    auto bytes = [&] {
+        std::ifstream in(database_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
     const AuditResult again = Audit();
+    EXPECT_EQ(bytes(), before);  // nothing new: nothing written
     EXPECT_EQ(again.error, "");
     EXPECT_EQ(again.warning, "");
     EXPECT_EQ(again.filesOpened, 0u);
