@@ -7,3 +7,4 @@ clavora_install_deps
 clavora_build
 ctest --test-dir build --output-on-failure -j2
 clavora_sanitizer_pass
+clavora_thread_sanitizer_pass

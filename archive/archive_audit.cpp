@@ -51,6 +51,8 @@ int JobCount(int asked, size_t files)
     return static_cast<int>(std::clamp<size_t>(jobs, 1, std::max<size_t>(files, 1)));
 }
 
+constexpr size_t kReadAhead = 256;
+
 // Reads files[i] into records[i] for every i in toRead. False when the observer stopped the run
 // (the records not read then stay as they were).
 class ParallelReader {
@@ -81,6 +83,8 @@ public:
                 if (done.empty() && workersLeft_ == 0)
                     break;
             }
+            if (!done.empty())
+                roomAhead_.notify_all();
             for (size_t slot : done) {
                 ++reported;
                 if (observer_)
@@ -88,7 +92,9 @@ public:
             }
             if (!stopped && observer_ && observer_->StopRequested()) {
                 stopped = true;
+                std::lock_guard<std::mutex> lock(mutex_);  // no reader misses the wake-up
                 stop_.store(true, std::memory_order_relaxed);
+                roomAhead_.notify_all();
             }
         }
         for (std::thread& worker : workers)
@@ -117,10 +123,14 @@ private:
                 break;
             const size_t slot = toRead[next];
             records_[slot] = auditor.Read(files_[slot]);
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
             done_.push_back(slot);
             if (done_.size() == 1)
                 finished_.notify_one();
+            // The readers stay at most kReadAhead records ahead of the observer, so that a stop
+            // takes effect within that many files, however busy the calling thread is kept.
+            roomAhead_.wait(lock,
+                [&] { return done_.size() < kReadAhead || stop_.load(std::memory_order_relaxed); });
         }
         std::lock_guard<std::mutex> lock(mutex_);
         --workersLeft_;
@@ -134,6 +144,7 @@ private:
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable finished_;
+    std::condition_variable roomAhead_;
     std::deque<size_t> done_;
     int workersLeft_ = 0;
 };

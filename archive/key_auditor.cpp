@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -47,8 +48,10 @@ HashedFile HashFile(const std::string& path)
         static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     Sha256 sha;
     char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    // Up to the size fstat gave, so that a key file takes one read, not a second one to find the
+    // end: an archive is mostly files of a few hundred bytes, and system calls are its cost.
+    for (uint64_t left = hashed.identity.size; left > 0;) {
+        const ssize_t got = ::read(fd, buffer, std::min<uint64_t>(sizeof buffer, left));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -57,8 +60,9 @@ HashedFile HashFile(const std::string& path)
             return hashed;
         }
         if (got == 0)
-            break;
+            break;  // shorter than it was: what is there is what the readers will see
         sha.Update(buffer, static_cast<size_t>(got));
+        left -= static_cast<uint64_t>(got);
     }
     ::close(fd);
     hashed.sha256 = sha.HexDigest();

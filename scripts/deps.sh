@@ -39,6 +39,17 @@ clavora_build() {
   cmake --build build -j2
 }
 
+# The archive audit reads key files on several threads: its library and tests (ctest label
+# "threads"), with the key readers and the presentation under them, built with ThreadSanitizer
+# and run. Only what those tests need is built; the GUI and the other tests are not.
+clavora_thread_sanitizer_pass() {
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLAVORA_SANITIZE=thread \
+    -DCLAVORA_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j2 --target archive_tests
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build-tsan --output-on-failure -j2 -L threads
+}
+
 # The libraries that read key files, and their tests, built a second time with AddressSanitizer
 # and UndefinedBehaviorSanitizer and run. Their tests include the replay of every fuzz corpus
 # through its harness (tests/fuzz), so each input the fuzzers kept is read again under the

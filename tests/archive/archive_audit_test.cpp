@@ -180,7 +180,7 @@ TEST(ArchiveAuditTest, TheObserverHearsOfEveryFileOnTheCallingThread)
 TEST(ArchiveAuditTest, AStopEndsTheRunWithTheRecordsReadSoFar)
 {
     KeyArchive archive;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 600; ++i)
         archive.Write(
             "many/k" + std::to_string(i) + ".key", {ArchiveContainer::Tree, 9, std::nullopt, ""});
     for (int jobs : {1, 2}) {
@@ -190,7 +190,7 @@ TEST(ArchiveAuditTest, AStopEndsTheRunWithTheRecordsReadSoFar)
         const AuditResult result = RunAudit(SettingsFor(archive, jobs), &observer);
         EXPECT_TRUE(result.stopped);
         EXPECT_GE(result.records.size(), 5u);
-        EXPECT_LT(result.records.size(), 100u);
+        EXPECT_LT(result.records.size(), 300u);  // the readers stay 256 files ahead at most
         EXPECT_FALSE(observer.elsewhere);
         EXPECT_TRUE(std::is_sorted(result.records.begin(), result.records.end(),
             [](const AuditRecord& a, const AuditRecord& b) { return a.path < b.path; }));
