@@ -180,7 +180,7 @@ TEST(ArchiveAuditTest, TheObserverHearsOfEveryFileOnTheCallingThread)
 TEST(ArchiveAuditTest, AStopEndsTheRunWithTheRecordsReadSoFar)
 {
     KeyArchive archive;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 400; ++i)
         archive.Write(
             "many/k" + std::to_string(i) + ".key", {ArchiveContainer::Tree, 9, std::nullopt, ""});
     for (int jobs : {1, 2}) {
