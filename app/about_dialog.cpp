@@ -2,6 +2,7 @@
 #include "app/about_dialog.h"
 
 #include "app/resource_ids.h"
+#include "clavora_version.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -26,8 +27,8 @@ DialogTemplate AboutTemplate()
     icon.resourceId = IDR_MAINFRAME;
     icon.accessibleName = "ZN Clavora";
     about.controls.push_back(icon);
-    about.controls.push_back(
-        MakeControl(-1, ControlKind::Static, "ZN Clavora 1.0 版", 40, 46, 197, 8));
+    about.controls.push_back(MakeControl(-1, ControlKind::Static,
+        std::string("ZN Clavora ") + CLAVORA_VERSION + " 版", 40, 46, 197, 8));
     about.controls.push_back(MakeControl(-1, ControlKind::Static,
         "Tavrix 防病毒产品许可密钥文件查看器：显示密钥的全部字段、产品和限制。", 41, 57, 170, 18));
     about.controls.push_back(MakeControl(-1, ControlKind::Static,

@@ -3,12 +3,16 @@
 #include "app/startup.h"
 #include "platform/single_instance.h"
 
+#include "clavora_version.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -47,4 +51,13 @@ int RunViewer(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunViewer(argc, argv); }
+int main(int argc, char** argv)
+{
+    // Answered before anything else: no window, and no contact with a running viewer, which
+    // would otherwise take "--version" for a key file to show.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("clavora %s\n", CLAVORA_VERSION);
+        return 0;
+    }
+    return RunViewer(argc, argv);
+}

@@ -40,7 +40,10 @@ std::optional<int> ViewerStartup::HandOverToRunningInstance()
 void ViewerStartup::PrepareFirstInstance()
 {
     RemoveKeyTempCopy();
-    WriteFileAssociations(ExecutablePath());
+    if (RegisterFileAssociations(ExecutablePath()) == Registration::Installed) {
+        defaultHandler_ = std::make_unique<DefaultHandlerClaim>();
+        defaultHandler_->Start();
+    }
 }
 
 void ViewerStartup::ServeHandOvers(SingleInstance::Receiver receiver)
@@ -48,4 +51,8 @@ void ViewerStartup::ServeHandOvers(SingleInstance::Receiver receiver)
     instance_.Serve(std::move(receiver));
 }
 
-void ViewerStartup::Finish() { RemoveKeyTempCopy(); }
+void ViewerStartup::Finish()
+{
+    RemoveKeyTempCopy();
+    defaultHandler_.reset();  // lets its last step finish
+}

@@ -4,9 +4,11 @@
 // of later starts, runs the main window, and removes the temporary copy again at the end.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/default_handler_claim.h"
 #include "platform/single_instance.h"
 
 // Removes the temporary key copy, also when it was left read-only.
@@ -22,7 +24,7 @@ public:
     std::optional<int> HandOverToRunningInstance();
 
     // The first instance, once the application object exists: the temporary copy removed and the
-    // associations written.
+    // associations looked after (the default handler claimed in the background).
     void PrepareFirstInstance();
 
     // From now on later starts are handed to receiver (on the user-interface thread).
@@ -38,4 +40,6 @@ private:
     std::string commandLine_;
     std::string firstInstancePath_;
     SingleInstance instance_;
+    // Made once the application object exists, and gone before it.
+    std::unique_ptr<DefaultHandlerClaim> defaultHandler_;
 };

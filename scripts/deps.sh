@@ -19,6 +19,8 @@ CLAVORA_PACKAGES=(
   xdg-utils shared-mime-info desktop-file-utils   # file associations and their tests
   libsqlite3-dev          # the archive database of clavora-info --audit --db and the viewer's overview
   strace                  # the audit test that a re-audit through the database opens no key file
+  dpkg-dev file           # the Debian package: CPack computes its library dependencies with them
+  lintian appstream mandoc man-db   # the package's checks: lintian, metainfo, manual pages
 )
 
 clavora_install_deps() {

@@ -2,6 +2,8 @@
 // starts with "-" can still be named.
 #include "tools/info_options.h"
 
+#include "card/card_output.h"
+
 const char* const INFO_USAGE =
     "Usage: clavora-info [--json] [--template FILE | --no-template] [--card OUT.pdf|OUT.png] "
     "PATH...\n"
@@ -33,6 +35,7 @@ const char* const INFO_USAGE =
     "                   not read again\n"
     "  --all-files      audit every regular file, not only *.key and *.pdb\n"
     "  --help           show this text\n"
+    "  --version        show the program's version\n"
     "\n"
     "Without --template or --no-template the card template Clavora.cdl is looked up beside\n"
     "the program, then in $XDG_CONFIG_HOME/clavora/. Dates follow LC_ALL, LC_TIME or LANG.\n"
@@ -52,6 +55,8 @@ std::optional<InfoOptions> ParseInfoOptions(
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--json") {
             options.json = true;
         } else if (argument == "--explain") {
@@ -81,6 +86,11 @@ std::optional<InfoOptions> ParseInfoOptions(
                 return std::nullopt;
             }
             options.cardPath = arguments[++i];
+            // Refused here, before any key is printed, rather than after the key's report.
+            if (!card::CardFileFormatOf(options.cardPath)) {
+                *error = "--card OUT must end in .pdf or .png: " + options.cardPath;
+                return std::nullopt;
+            }
         } else if (const int taken = TakeAuditOption(arguments, i, options.audit, error)) {
             if (taken < 0)
                 return std::nullopt;
@@ -89,7 +99,7 @@ std::optional<InfoOptions> ParseInfoOptions(
             return std::nullopt;
         }
     }
-    if (!options.help && options.paths.empty()) {
+    if (!options.help && !options.version && options.paths.empty()) {
         *error = "no PATH given";
         return std::nullopt;
     }

@@ -21,6 +21,7 @@ enum class TemplateChoice {
 struct InfoOptions {
     bool json = false;
     bool help = false;
+    bool version = false;
     bool explain = false;  // each container's verdict instead of the key
     bool salvage = false;  // a damaged key's readable part, marked unverified
     bool map = false;      // the regions of the one PATH and the source of each grid value

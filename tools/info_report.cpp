@@ -2,6 +2,8 @@
 // exactly what the viewer shows.
 #include "tools/info_report.h"
 
+#include <filesystem>
+
 #include "present/key_rows.h"
 #include "tools/json_text.h"
 
@@ -48,6 +50,10 @@ std::string FailureMessage(const std::string& path, const PresentResult& result)
 {
     if (result.status == PresentStatus::Refused)
         return result.message;
+    // A folder is there, so "not found" would send the user looking for the wrong fault.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        return "“" + path + "”是文件夹，不是密钥文件。";
     return "找不到文件“" + path + "”。";
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "card/card_output.h"
+#include "clavora_version.h"
 #include "platform/app_paths.h"
 #include "platform/offscreen_gui.h"
 #include "platform/profile.h"
@@ -51,6 +52,10 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
     }
     if (options->help) {
         Write(out, INFO_USAGE);
+        return 0;
+    }
+    if (options->version) {
+        Write(out, std::string("clavora-info ") + CLAVORA_VERSION + "\n");
         return 0;
     }
     if (options->explain)

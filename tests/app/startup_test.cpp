@@ -1,6 +1,9 @@
 // Start-up of the first instance: a temporary key copy left by an earlier run goes, read-only or
-// not, and the associations are written.
+// not, and the associations are written when the program lies in a safe place.
 #include "app/startup.h"
+
+#include "app/registration_place.h"
+#include "platform/app_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +32,10 @@ TEST_F(StartupTest, StaleTemporaryCopyIsRemovedAtStartAndEnd)
         startup.Finish();
         EXPECT_FALSE(std::filesystem::exists(KeyTempCopyPath())) << readOnly;
     }
-    EXPECT_TRUE(std::filesystem::exists(Path("data/applications/clavora.desktop")));
-    EXPECT_TRUE(std::filesystem::exists(Path("data/mime/packages/clavora.xml")));
+    // Registered only from a place nobody else can write to (a build under /tmp is not one).
+    const bool safe = !UnsafeRegistrationPlace(ExecutablePath());
+    EXPECT_EQ(std::filesystem::exists(Path("data/applications/clavora.desktop")), safe);
+    EXPECT_EQ(std::filesystem::exists(Path("data/mime/packages/clavora.xml")), safe);
 }
 
 TEST_F(StartupTest, FirstInstanceOpensTheUnquotedPath)

@@ -112,7 +112,7 @@ TEST_F(CardCli, RefusesWithoutTemplateOrWithSeveralKeys)
     EXPECT_EQ(run.status, 2);
     run = Info(
         "--template samples/Clavora.cdl --card '" + Path("card.gif") + "' samples/full-tree.key");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);  // a usage error, told before the key is printed
     EXPECT_NE(run.output.find(".pdf or .png"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(Path("card.pdf")));
 }

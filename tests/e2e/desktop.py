@@ -65,10 +65,10 @@ def key_report(path):
 class Viewer:
     """One running clavora process and its main window as assistive technology sees it."""
 
-    def __init__(self, session, args):
+    def __init__(self, session, args, program=CLAVORA):
         self.session = session
         self.log = open(os.path.join(session.root, "clavora-%d.log" % len(session.viewers)), "w+")
-        self.process = subprocess.Popen([CLAVORA, *args], env=session.env, stdout=self.log,
+        self.process = subprocess.Popen([program, *args], env=session.env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
         self.app = wait_for(self._find_app, self._no_window)
         # Read every property live: the tests look right after the program changed something.
@@ -293,8 +293,8 @@ class DesktopTest(unittest.TestCase):
             viewer.stop()
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def start_viewer(self, *args):
-        viewer = Viewer(self, args)
+    def start_viewer(self, *args, program=CLAVORA):
+        viewer = Viewer(self, args, program)
         self.viewers.append(viewer)
         return viewer
 

@@ -7,8 +7,10 @@ import shutil
 import struct
 import subprocess
 import tempfile
-import time
 import unittest
+
+from offscreen_viewer import show_key_offscreen
+from safe_place import is_safe, safe_temporary_folder
 
 BUILD = os.environ["CLAVORA_BUILD_DIR"]
 SAMPLES = os.path.join(os.environ["CLAVORA_SOURCE_DIR"], "samples")
@@ -18,7 +20,8 @@ KEY = os.path.join(SAMPLES, "full-tree.key")
 class Installed(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.root = tempfile.mkdtemp(prefix="clavora-install-")
+        # In a safe place when there is one: the installed viewer registers itself only there.
+        cls.root = safe_temporary_folder() or tempfile.mkdtemp(prefix="clavora-install-")
         cls.prefix = os.path.join(cls.root, "prefix")
         result = subprocess.run(["cmake", "--install", BUILD, "--prefix", cls.prefix],
                                 capture_output=True, text=True)
@@ -30,6 +33,8 @@ class Installed(unittest.TestCase):
                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
                        XDG_RUNTIME_DIR=os.path.join(cls.root, "runtime"),
+                       # The user's registration is checked: no installed one stands in for it.
+                       XDG_DATA_DIRS=os.path.join(cls.root, "no-system-data"),
                        QT_QPA_PLATFORM="offscreen")
 
     @classmethod
@@ -88,23 +93,25 @@ class Installed(unittest.TestCase):
             self.assertNotIn(BUILD, libraries)
 
     def test_the_installed_viewer_shows_a_key_and_registers_the_installed_types(self):
-        viewer = subprocess.Popen([self.installed("bin", "clavora"), KEY], env=self.env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        shown = os.path.join(self.env["XDG_CACHE_HOME"], "clavora", "~~temp~~.key")
-        try:
-            deadline = time.monotonic() + 15
-            while not (os.path.exists(shown) and filecmp.cmp(shown, KEY, shallow=False)):
-                self.assertIsNone(viewer.poll(), "the installed viewer ended at once")
-                self.assertLess(time.monotonic(), deadline, "the installed viewer showed no key")
-                time.sleep(0.05)
-        finally:
-            viewer.terminate()
-            viewer.wait()
+        if not is_safe(self.prefix):
+            self.skipTest("neither the build tree nor the home folder is a safe place")
+        show_key_offscreen(self, self.installed("bin", "clavora"), KEY, self.env)
         # What the viewer registers for the user at start is what the installation declares.
         written = os.path.join(self.env["XDG_DATA_HOME"], "mime", "packages", "clavora.xml")
         self.assertTrue(filecmp.cmp(written, self.installed("share/mime/packages/clavora.xml"),
                                     shallow=False),
                         "the installed MIME package differs from the one the viewer writes")
+        # So is the desktop entry, icon included, but for the Exec line naming this program.
+        with open(os.path.join(self.env["XDG_DATA_HOME"], "applications", "clavora.desktop")) as f:
+            user_entry = f.read().splitlines()
+        with open(self.installed("share/applications/clavora.desktop")) as f:
+            installed_entry = f.read().splitlines()
+        exec_line = 'Exec="%s" %%f' % self.installed("bin", "clavora")
+        self.assertEqual(user_entry, [exec_line if line.startswith("Exec=") else line
+                                      for line in installed_entry])
+        self.assertTrue(filecmp.cmp(
+            os.path.join(self.env["XDG_DATA_HOME"], "icons/hicolor/scalable/apps/clavora.svg"),
+            self.installed("share/icons/hicolor/scalable/apps/clavora.svg"), shallow=False))
 
 
 if __name__ == "__main__":

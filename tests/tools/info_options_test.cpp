@@ -30,6 +30,14 @@ TEST(InfoOptions, AcceptedCommandLines)
     options = ParseInfoOptions({"--help"}, &error);
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
+
+    options = ParseInfoOptions({"--version"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->version);
+
+    options = ParseInfoOptions({"--card", "Card.PNG", "a.key"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->cardPath, "Card.PNG");
 }
 
 TEST(InfoOptions, UsageErrorsSayWhatIsWrong)
@@ -48,6 +56,7 @@ TEST(InfoOptions, UsageErrorsSayWhatIsWrong)
         {{"--explain"}, "no PATH given"},
         {{"--explain", "--card", "c.pdf", "a"},
             "--explain shows no key, so it draws no card: --card cannot go with it"},
+        {{"--card", "card.jpg", "a"}, "--card OUT must end in .pdf or .png: card.jpg"},
     };
     for (const Case& c : cases) {
         std::string error;
