@@ -86,6 +86,8 @@ bool BlockReader::CheckBlock(uint32_t kept)
     }
     crc_ = CRC32_PRESET;
     counter_ = 0;
+    if (checkWordSeen_)
+        checkWordSeen_(at, checkWordContext_);
     return true;
 }
 

@@ -34,6 +34,13 @@ public:
     // Verifies the check word that closes a last, partly filled block.
     bool Finish();
 
+    // A function told the stream offset of every check word read, for a map of the stream.
+    void TellCheckWords(void (*seen)(uint64_t at, void* context), void* context)
+    {
+        checkWordSeen_ = seen;
+        checkWordContext_ = context;
+    }
+
     uint64_t Consumed() const { return total_; }
     uint32_t Capacity() const { return capacity_; }
     const BlockFailure& Failure() const { return failure_; }
@@ -61,4 +68,6 @@ private:
     // refills lets the table run over long runs instead of a few bytes per field.
     uint32_t pendingFrom_;
     BlockFailure failure_;
+    void (*checkWordSeen_)(uint64_t at, void* context) = nullptr;
+    void* checkWordContext_ = nullptr;
 };

@@ -120,8 +120,9 @@ enum class ReadingMode { Whole, Salvage };
 
 class TreeStreamReader {
 public:
-    TreeStreamReader(BlockReader& in, FailureReason& reason, ReadingMode mode)
-        : in_(in), reason_(reason), mode_(mode)
+    TreeStreamReader(
+        BlockReader& in, FailureReason& reason, ReadingMode mode, const DT_StreamObserver* observer)
+        : in_(in), reason_(reason), mode_(mode), observer_(observer)
     {
     }
     ~TreeStreamReader() { props_.Release(); }
@@ -146,6 +147,17 @@ public:
 
 private:
     bool ReadRecords(TreeNode** root);
+    // Tells the observer of the piece from start to where the stream now stands; node places it.
+    void Tell(DT_StreamPieceKind kind, PropId id, const TreeNode* node, uint64_t start) const
+    {
+        if (!observer_)
+            return;
+        uint32_t depth = 0;
+        for (const TreeNode* up = node ? node->parent : nullptr; up; up = up->parent)
+            ++depth;
+        const DT_StreamPiece piece{kind, id, depth, start, in_.Consumed() - start};
+        observer_->seen(&piece, observer_->context);
+    }
     // Salvage: removes the value being read when the failure came, with its property, or with its
     // node when it is the node's own value (nothing else of that node has been read yet).
     void DropPartlyRead();
@@ -181,6 +193,7 @@ private:
     // The identifiers of the record's properties; reused from record to record.
     IdIndex props_;
     ReadingMode mode_;
+    const DT_StreamObserver* observer_;
     // The value being read: the link of its property entry, or the link of the node whose own
     // value it is. Null between values.
     PropEntry** pendingProp_ = nullptr;
@@ -270,6 +283,7 @@ bool TreeStreamReader::ReadHeader(TreeSource* source)
     if (interval != 0 && interval < kMinInterval)
         return reason_.Set("check interval %u below %u", interval, kMinInterval);
     in_.StartBlocks(interval);
+    Tell(DT_PIECE_HEADER, 0, nullptr, 0);
     return true;
 }
 
@@ -341,8 +355,10 @@ bool TreeStreamReader::ReadRecords(TreeNode** root)
                     static_cast<unsigned long long>(in_.Consumed()));
             }
             if (next == kEndOfSiblings) {
+                const uint64_t at = in_.Consumed();
                 if (!Read(&next, 1))
                     return false;
+                Tell(DT_PIECE_LIST_END, 0, level.parent, at);
                 --level.openLists;
                 continue;
             }
@@ -379,14 +395,17 @@ bool TreeStreamReader::ReadRecord(OpenLevel* level, TreeNode** node, uint8_t* fl
     if (!*node)
         return OutOfMemory();
     (*node)->parent = level->parent;
+    Tell(DT_PIECE_RECORD, id, *node, recordAt_);
     *level->end = *node;
     TreeNode** link = level->end;
     level->end = &(*node)->next;
     if (*flags & kHasValue) {
         pendingNode_ = link;
+        const uint64_t at = in_.Consumed();
         if (!ReadValue(&(*node)->own))
             return false;
         pendingNode_ = nullptr;
+        Tell(DT_PIECE_OWN_VALUE, id, *node, at);
     }
     return ReadProperties(*node);
 }
@@ -398,11 +417,14 @@ bool TreeStreamReader::ReadProperties(TreeNode* node)
     PropEntry** link = &node->props;
     for (;;) {
         PropId id = 0;
+        const uint64_t at = in_.Consumed();
         if (!ReadU32(&id))
             return false;
         id &= PID_COMPARED_BITS;
-        if (id == PID_NODE_SELF)
+        if (id == PID_NODE_SELF) {
+            Tell(DT_PIECE_NODE_END, id, node, at);
             return true;
+        }
         if (id == 0 || id == PID_OWN_VALUE)
             return reason_.Set(
                 "record at offset %llu: property identifier 0x%08X names the node's own value",
@@ -418,6 +440,7 @@ bool TreeStreamReader::ReadProperties(TreeNode* node)
         if (!ReadValue(prop))
             return false;
         pendingProp_ = nullptr;
+        Tell(DT_PIECE_PROPERTY, id, node, at);
         link = &(*link)->next;
     }
 }
@@ -538,7 +561,7 @@ bool TreeStreamReader::ReadBinary(BinaryValue* binary)
 namespace {
 
 TreeNode* Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed,
-    DT_LoadError* error, ReadingMode mode)
+    DT_LoadError* error, ReadingMode mode, const DT_StreamObserver* observer = nullptr)
 {
     FailureReason reason(error);
     if (!buffer || size == 0) {
@@ -550,7 +573,15 @@ TreeNode* Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32_t*
     TreeNode* root = nullptr;
     bool ok = false;
     {
-        TreeStreamReader reader(in, reason, mode);
+        if (observer)
+            in.TellCheckWords(
+                [](uint64_t at, void* context) {
+                    const auto* told = static_cast<const DT_StreamObserver*>(context);
+                    const DT_StreamPiece piece{DT_PIECE_CHECK_WORD, 0, 0, at, 4};
+                    told->seen(&piece, told->context);
+                },
+                const_cast<DT_StreamObserver*>(observer));
+        TreeStreamReader reader(in, reason, mode, observer);
         ok = reader.ReadHeader(source) && reader.ReadTree(&root) && reader.Finish();
         if (!ok)
             reason.Place(reader.FailureOffset());
@@ -580,4 +611,10 @@ TreeNode* DT_DeserializeSalvage(
 TreeNode* DT_Deserialize(TreeSource* source, void* buffer, uint32_t size, uint32_t* consumed)
 {
     return DT_DeserializeEx(source, buffer, size, consumed, nullptr);
+}
+
+TreeNode* DT_DeserializeObserved(TreeSource* source, void* buffer, uint32_t size,
+    DT_LoadError* error, const DT_StreamObserver* observer)
+{
+    return Deserialize(source, buffer, size, nullptr, error, ReadingMode::Salvage, observer);
 }

@@ -16,6 +16,7 @@
 #include "present/key_view.h"
 #include "tools/info_audit.h"
 #include "tools/info_explain.h"
+#include "tools/info_map.h"
 #include "tools/info_options.h"
 #include "tools/info_report.h"
 #include "tools/info_salvage.h"
@@ -97,6 +98,9 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
     }
     const PresentContext context{cardTemplate ? &*cardTemplate : nullptr, {},
         options->salvage ? KeyReading::Salvage : KeyReading::Checked};
+
+    if (options->map)
+        return WriteKeyMap(options->paths.front(), options->json, view, context, out, err);
 
     int status = 0;
     bool first = true;
