@@ -61,6 +61,24 @@ private:
     uint64_t at_ = 0;
 };
 
+// A run of fixed fields: the length and description of each, and the name under which a field
+// whose value is shown is kept as a source.
+struct FixedField {
+    uint32_t length;
+    const char* what;
+    const char* name = nullptr;
+};
+
+template <size_t N>
+void TakeFields(LevelMap& level, const FixedField (&fields)[N], FieldSources& sources)
+{
+    for (const FixedField& field : fields) {
+        const ByteSource taken = level.Take(field.length, field.what);
+        if (field.name)
+            sources[field.name] = taken;
+    }
+}
+
 std::string TextLength(const Bytes& bytes, uint64_t at, uint64_t width, uint64_t* length)
 {
     const uint64_t end = std::min<uint64_t>(bytes.size(), at + width);
@@ -97,16 +115,14 @@ void MapPalm(KeyMap& map, const Bytes& file)
 void MapZnkf(KeyMap& map, const Bytes& file)
 {
     LevelMap level(map, "file", file.size());
-    struct Field {
-        const char* name;
-        uint32_t length;
-    };
-    static constexpr Field kHeader[] = {{"magic", 4}, {"version", 4}, {"created", 4},
-        {"serial", 12}, {"application id", 4}, {"product id", 4}, {"licence type", 4},
-        {"days of use", 4}, {"expires", 4}, {"support", 4}, {"personal", 4}, {"category", 4},
-        {"parent number", 4}};
-    for (const Field& field : kHeader)
-        map.fields[field.name] = level.Take(field.length, std::string("header: ") + field.name);
+    static constexpr FixedField kHeader[] = {{4, "header: magic", "magic"},
+        {4, "header: version", "version"}, {4, "header: created", "created"},
+        {12, "header: serial number", "serial"}, {4, "header: application id", "application id"},
+        {4, "header: product id", "product id"}, {4, "header: licence type", "licence type"},
+        {4, "header: days of use", "days of use"}, {4, "header: expires", "expires"},
+        {4, "header: support", "support"}, {4, "header: personal", "personal"},
+        {4, "header: category", "category"}, {4, "header: parent number", "parent number"}};
+    TakeFields(level, kHeader, map.fields);
     TakeTextField(level, file, 40, "request guid", map.fields);
     while (level.Left() >= 8) {
         const uint8_t* record = file.data() + level.At();
@@ -138,12 +154,10 @@ void MapZnkf(KeyMap& map, const Bytes& file)
 void MapLegacy(KeyMap& map, const Bytes& file)
 {
     LevelMap level(map, "file", file.size());
-    level.Take(32, "legacy header");
-    level.Take(4, "magic \"AD.8\"");
-    level.Take(2, "legacy header");
-    level.Take(4, "checksum of the packed block");
-    level.Take(4, "packed length");
-    level.Take(4, "unpacked length");
+    static constexpr FixedField kHeader[] = {{32, "legacy header"}, {4, "magic \"AD.8\""},
+        {2, "legacy header"}, {4, "checksum of the packed block"}, {4, "packed length"},
+        {4, "unpacked length"}};
+    TakeFields(level, kHeader, map.fields);
     const uint32_t packedLength = Le32(file.data() + 42);
     const uint32_t unpackedLength = Le32(file.data() + 46);
     if (map.damage && packedLength <= level.Left() &&
@@ -173,16 +187,11 @@ void MapLegacy(KeyMap& map, const Bytes& file)
         inner.TakeRest("damaged: " + (map.damage ? map.damage->reason : damage));
         return;
     }
-    inner.Take(8, "fields");
-    inner.Take(4, "offset of the serial number text");
-    inner.Take(4, "offset of the licence text");
-    inner.Take(4, "fields");
-    inner.Take(4, "offset of the support text");
-    inner.Take(40, "fields");
-    map.fields["product flags"] = inner.Take(4, "product flags");
-    inner.Take(4, "edition flags");
-    inner.Take(12, "fields");
-    map.fields["expiry"] = inner.Take(6, "expiry: year, month, day");
+    static constexpr FixedField kPayload[] = {{8, "fields"},
+        {4, "offset of the serial number text"}, {4, "offset of the licence text"}, {4, "fields"},
+        {4, "offset of the support text"}, {40, "fields"}, {4, "product flags", "product flags"},
+        {4, "edition flags"}, {12, "fields"}, {6, "expiry: year, month, day", "expiry"}};
+    TakeFields(inner, kPayload, map.fields);
     inner.TakeRest("texts: serial number, licence and support information");
     const uint32_t serialAt = Le32(payload.data() + 8);
     if (serialAt < payload.size()) {

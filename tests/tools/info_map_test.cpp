@@ -4,8 +4,6 @@
 // mapped up to its damage, which is marked.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "info_process.h"
 #include "present/key_rows.h"
 #include "support/legacy_writer.h"
 #include "support/tree_stream_writer.h"
@@ -24,30 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct InfoRun {
-    std::string out;
-    int status = -1;
-};
-
-InfoRun RunInfo(const std::string& arguments)
-{
-    const std::string command = "cd '" + std::string(CLAVORA_SOURCE) + "' && LC_ALL=zh_CN.UTF-8 '" +
-        CLAVORA_INFO_BINARY + "' --no-template " + arguments + " 2>/dev/null";
-    InfoRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int wait = pclose(pipe);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return run;
-}
-
 QJsonObject MapOf(const std::string& path, int expectedStatus)
 {
-    const InfoRun run = RunInfo("--map --json " + path);
+    const InfoRun run = RunInfo("--no-template --map --json " + path);
     EXPECT_EQ(run.status, expectedStatus) << path;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out));
     EXPECT_TRUE(document.isObject()) << run.out;

@@ -4,8 +4,6 @@
 // plain run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +14,7 @@
 #include <random>
 
 #include "datatree/datatree.h"
+#include "info_process.h"
 #include "present/key_rows.h"
 #include "support/legacy_writer.h"
 #include "support/tree_stream_writer.h"
@@ -24,27 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct InfoRun {
-    std::string out;
-    int status = -1;
-};
-
-InfoRun RunInfo(const std::string& arguments)
-{
-    const std::string command = "cd '" + std::string(CLAVORA_SOURCE) + "' && LC_ALL=zh_CN.UTF-8 '" +
-        CLAVORA_INFO_BINARY + "' --no-template " + arguments + " 2>/dev/null";
-    InfoRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int wait = pclose(pipe);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return run;
-}
 
 QJsonObject ParseLine(const std::string& line)
 {
@@ -159,7 +137,7 @@ TEST_F(InfoSalvageTest, CraftedDamagesKeepWhatWasReadBeforeThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const InfoRun run = RunInfo("--salvage --json " + Write(c.name, c.bytes));
+        const InfoRun run = RunInfo("--no-template --salvage --json " + Write(c.name, c.bytes));
         EXPECT_EQ(run.status, 1);
         const QJsonObject report = ParseLine(run.out);
         EXPECT_FALSE(report["ok"].toBool());
@@ -182,8 +160,8 @@ TEST_F(InfoSalvageTest, CraftedDamagesKeepWhatWasReadBeforeThem)
 
     // The check word that failed is the first after the changed byte, in the stream's offsets.
     {
-        const QJsonObject report =
-            ParseLine(RunInfo("--salvage --json " + (folder_ / "check-word.key").string()).out);
+        const QJsonObject report = ParseLine(
+            RunInfo("--no-template --salvage --json " + (folder_ / "check-word.key").string()).out);
         const auto offset = static_cast<size_t>(report["damaged"]["offset"].toDouble());
         const size_t changed = licenceAt + 2 - StreamStart(checkWordFile);
         EXPECT_GT(offset, changed);
@@ -191,8 +169,8 @@ TEST_F(InfoSalvageTest, CraftedDamagesKeepWhatWasReadBeforeThem)
     }
     // The cut file ends inside the licence text: the offset is where the data ends.
     {
-        const QJsonObject report =
-            ParseLine(RunInfo("--salvage --json " + (folder_ / "cut.key").string()).out);
+        const QJsonObject report = ParseLine(
+            RunInfo("--no-template --salvage --json " + (folder_ / "cut.key").string()).out);
         EXPECT_EQ(static_cast<size_t>(report["damaged"]["offset"].toDouble()),
             cutFile.size() - StreamStart(cutFile));
     }
@@ -200,17 +178,18 @@ TEST_F(InfoSalvageTest, CraftedDamagesKeepWhatWasReadBeforeThem)
 
 TEST_F(InfoSalvageTest, TheDamagedSamplesShowWhatTheyStillHold)
 {
-    const InfoRun checksum = RunInfo("--salvage --json samples/damaged-checksum.key");
+    const InfoRun checksum = RunInfo("--no-template --salvage --json samples/damaged-checksum.key");
     EXPECT_EQ(checksum.status, 1);
     const QJsonObject legacy = ParseLine(checksum.out);
     EXPECT_EQ(legacy["damaged"]["container"].toString(), "LegacyFile");
     EXPECT_EQ(legacy["damaged"]["offset"].toInt(), 50);
     // Only the checksum was changed: the whole key unpacks, as the sound legacy sample shows it.
-    const QJsonObject sound = ParseLine(RunInfo("--json samples/legacy.key").out);
+    const QJsonObject sound = ParseLine(RunInfo("--no-template --json samples/legacy.key").out);
     EXPECT_EQ(legacy["rows"], sound["rows"]);
     EXPECT_EQ(legacy["products"], sound["products"]);
 
-    const InfoRun checkWord = RunInfo("--salvage --json samples/damaged-check-word.key");
+    const InfoRun checkWord =
+        RunInfo("--no-template --salvage --json samples/damaged-check-word.key");
     EXPECT_EQ(checkWord.status, 1);
     const QJsonObject tree = ParseLine(checkWord.out);
     EXPECT_EQ(tree["damaged"]["container"].toString(), "TreeFile");
@@ -230,22 +209,24 @@ TEST_F(InfoSalvageTest, SoundAndUnrecognisedFilesReadAsInAPlainRun)
 
     for (const std::string& path : {sound, unknown}) {
         SCOPED_TRACE(path);
-        const InfoRun plain = RunInfo("--json " + path);
-        const InfoRun salvage = RunInfo("--salvage --json " + path);
+        const InfoRun plain = RunInfo("--no-template --json " + path);
+        const InfoRun salvage = RunInfo("--no-template --salvage --json " + path);
         EXPECT_EQ(salvage.status, plain.status);
         std::string expected = plain.out;
         if (path == sound)
             expected.insert(expected.size() - 2, ", \"damaged\": null");
         EXPECT_EQ(salvage.out, expected);
     }
-    EXPECT_EQ(RunInfo("--salvage " + sound).status, 0);
-    EXPECT_EQ(RunInfo("--salvage " + unknown).out, "");  // the refusal goes to standard error
-    EXPECT_EQ(RunInfo("--salvage " + sound + " samples/damaged-checksum.key").status, 1);
+    EXPECT_EQ(RunInfo("--no-template --salvage " + sound).status, 0);
+    EXPECT_EQ(RunInfo("--no-template --salvage " + unknown).out,
+        "");  // the refusal goes to standard error
+    EXPECT_EQ(
+        RunInfo("--no-template --salvage " + sound + " samples/damaged-checksum.key").status, 1);
 }
 
 TEST_F(InfoSalvageTest, TheTextFormSaysFirstThatTheContentIsUnverified)
 {
-    const InfoRun run = RunInfo("--salvage samples/damaged-checksum.key");
+    const InfoRun run = RunInfo("--no-template --salvage samples/damaged-checksum.key");
     EXPECT_EQ(run.status, 1);
     const std::string firstLine = run.out.substr(0, run.out.find('\n'));
     EXPECT_EQ(firstLine.rfind("已损坏：LegacyFile: legacy checksum mismatch", 0), 0u) << firstLine;
@@ -255,7 +236,7 @@ TEST_F(InfoSalvageTest, TheTextFormSaysFirstThatTheContentIsUnverified)
     const std::string path = "samples/damaged-checksum.key";
     ASSERT_EQ(rest.find("文件: " + path + "\n"), 0u);
     rest.replace(rest.find(path), path.size(), "samples/legacy.key");
-    EXPECT_EQ(rest, RunInfo("samples/legacy.key").out);
+    EXPECT_EQ(rest, RunInfo("--no-template samples/legacy.key").out);
 }
 
 }  // namespace
