@@ -4,40 +4,17 @@
 // difference before committing it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "info_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct InfoRun {
-    std::string out;
-    int status = -1;
-};
-
-// Runs clavora-info from the source folder with a Chinese locale, so that dates and the golden
-// paths ("samples/...") are the same on every machine.
-InfoRun RunInfo(const std::string& arguments)
-{
-    std::string command = "cd '" + std::string(CLAVORA_SOURCE) + "' && LC_ALL=zh_CN.UTF-8 '" +
-        CLAVORA_INFO_BINARY + "' " + arguments + " 2>/dev/null";
-    InfoRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    int wait = pclose(pipe);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return run;
-}
 
 std::string ReadFile(const fs::path& path)
 {
