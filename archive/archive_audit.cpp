@@ -171,34 +171,33 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
 {
     AuditResult result;
     WalkRelay relay(observer);
+    // Without a database, the identity of a file comes from the reader's fstat of the open file,
+    // on a worker thread; only a database needs it before deciding what to read.
+    const bool identities = !settings.databasePath.empty();
     const std::vector<FoundFile> files =
-        WalkArchive(settings.roots, {settings.recursive, settings.allFiles}, &relay);
+        WalkArchive(settings.roots, {settings.recursive, settings.allFiles, identities}, &relay);
     result.foldersSkipped = relay.skipped;
     if (observer && observer->StopRequested()) {
         result.stopped = true;
         return result;
     }
 
+    // Records are made in place, one slot per file: an archive of 100,000 keys holds each once.
+    std::vector<AuditRecord> records(files.size());
     std::unique_ptr<AuditDatabase> database;
-    std::vector<std::optional<AuditRecord>> stored;
+    std::vector<bool> served(files.size(), false);
     if (!settings.databasePath.empty()) {
         database = AuditDatabase::Open(settings.databasePath, &result.error, &result.warning);
         if (database)
-            stored = database->Lookup(files, settings.roots, &result.warning);
+            served = database->Lookup(files, settings.roots, records, &result.warning);
     }
-
-    std::vector<AuditRecord> records(files.size());
     std::vector<size_t> toRead;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (i < stored.size() && stored[i]) {
-            records[i] = std::move(*stored[i]);
-            if (observer)
-                observer->RecordRead(records[i]);
-        } else {
+        if (!served[i])
             toRead.push_back(i);
-        }
+        else if (observer)
+            observer->RecordRead(records[i]);
     }
-    stored.clear();
 
     // The grids are made here, on the calling thread, and only filled on the workers. The file
     // layer and the heaps are installed here too, before any worker reads.

@@ -117,7 +117,9 @@ private:
         if (!settings_.allFiles && !HasKeyFileName(name))
             return;
         FoundFile file{ChildPath(folder, name), false, {}};
-        if (::fstatat(folderFd, name, &info, 0) == 0) {
+        if (type == DT_REG && !settings_.identities) {
+            file.regular = true;
+        } else if (::fstatat(folderFd, name, &info, 0) == 0) {
             if (!S_ISREG(info.st_mode))
                 return;  // a link to a folder (not followed) or to a special file
             file.regular = true;

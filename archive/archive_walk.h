@@ -15,12 +15,15 @@ class AuditObserver;
 struct FoundFile {
     std::string path;       // as found under the PATH given
     bool regular = false;   // a regular file (through a link, perhaps); nothing else is opened
-    FileIdentity identity;  // when regular
+    FileIdentity identity;  // when regular and WalkSettings::identities
 };
 
 struct WalkSettings {
     bool recursive = true;
     bool allFiles = false;  // every regular file, not only key file names
+    // Each file's identity, from stat. Without it a directory entry that says "regular file"
+    // is taken as it is, with no system call of its own.
+    bool identities = true;
 };
 
 // "a.key", "B.PDB", "c.Key": the names taken without allFiles.

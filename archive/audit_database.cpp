@@ -348,10 +348,10 @@ bool AuditDatabase::Remake(std::string* error)
     return true;
 }
 
-std::vector<std::optional<AuditRecord>> AuditDatabase::Lookup(const std::vector<FoundFile>& files,
-    const std::vector<std::string>& roots, std::string* warning)
+std::vector<bool> AuditDatabase::Lookup(const std::vector<FoundFile>& files,
+    const std::vector<std::string>& roots, std::vector<AuditRecord>& records, std::string* warning)
 {
-    std::vector<std::optional<AuditRecord>> stored(files.size());
+    std::vector<bool> served(files.size(), false);
     gone_.clear();
     int code = SQLITE_OK;
     {
@@ -372,8 +372,12 @@ std::vector<std::optional<AuditRecord>> AuditDatabase::Lookup(const std::vector<
                     const FileIdentity identity{static_cast<uint64_t>(rows.ColumnNumber(1)),
                         static_cast<uint64_t>(rows.ColumnNumber(2)),
                         static_cast<uint64_t>(rows.ColumnNumber(3)), rows.ColumnNumber(4)};
-                    if (file.regular && file.identity == identity)
-                        stored[next] = StoredRecord(rows, file);
+                    if (file.regular && file.identity == identity) {
+                        if (std::optional<AuditRecord> record = StoredRecord(rows, file)) {
+                            records[next] = std::move(*record);
+                            served[next] = true;
+                        }
+                    }
                 } else if (UnderRoot(path, roots)) {
                     gone_.push_back(path);
                 }
@@ -383,7 +387,7 @@ std::vector<std::optional<AuditRecord>> AuditDatabase::Lookup(const std::vector<
         }
     }
     if (code == SQLITE_OK)
-        return stored;
+        return served;
     // Whatever was read from a failing table is not trusted.
     const std::string why = sqlite3_errmsg(db_);
     std::string error;
@@ -393,7 +397,10 @@ std::vector<std::optional<AuditRecord>> AuditDatabase::Lookup(const std::vector<
     else
         *warning = "the archive database " + path_ + " could not be read (" + why + ")";
     gone_.clear();
-    return std::vector<std::optional<AuditRecord>>(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        if (served[i])
+            records[i] = AuditRecord();
+    return std::vector<bool>(files.size(), false);
 }
 
 bool AuditDatabase::Store(const std::vector<const AuditRecord*>& fresh, bool removeGone,

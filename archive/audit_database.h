@@ -27,12 +27,13 @@ public:
     AuditDatabase(const AuditDatabase&) = delete;
     AuditDatabase& operator=(const AuditDatabase&) = delete;
 
-    // For each of files (in path order): the stored record when the file's identity is the one
-    // stored, else nullopt (read it again). Stored paths under roots that are not among files are
-    // kept aside as gone, for Store. A damaged table found here is made anew (*warning) and
-    // serves nothing.
-    std::vector<std::optional<AuditRecord>> Lookup(const std::vector<FoundFile>& files,
-        const std::vector<std::string>& roots, std::string* warning);
+    // For each of files (in path order) whose identity is the one stored: the stored record into
+    // records[i] (records has a slot per file), and true in the result; the others are to be read
+    // again. Stored paths under roots that are not among files are kept aside as gone, for Store.
+    // A damaged table found here is made anew (*warning) and serves nothing.
+    std::vector<bool> Lookup(const std::vector<FoundFile>& files,
+        const std::vector<std::string>& roots, std::vector<AuditRecord>& records,
+        std::string* warning);
 
     // One transaction: the fresh records written over the old ones, the gone files removed (when
     // removeGone), and the day of the audit and its expiring window kept for the view.
