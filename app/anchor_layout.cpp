@@ -3,6 +3,9 @@
 
 #include "platform/dialog.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // One axis: the control's start and end edges for a change of `delta` in the client's extent.
@@ -32,6 +35,61 @@ void CAnchorLayout::SetTopInset(int controlId, int inset)
     for (AnchorEntry& entry : entries_)
         if (entry.controlId == controlId)
             entry.topInset = inset;
+}
+
+namespace {
+
+// One axis of a control: its edges when added, and which of them follow the client's end.
+struct AxisEdges {
+    int start, end;
+    bool startMoves, endMoves;
+};
+
+AxisEdges Horizontal(const AnchorEntry& e)
+{
+    return {e.rect.left, e.rect.right, e.anchors.right && !e.anchors.left, e.anchors.right};
+}
+
+AxisEdges Vertical(const AnchorEntry& e)
+{
+    return {e.rect.top, e.rect.bottom, e.anchors.bottom && !e.anchors.top, e.anchors.bottom};
+}
+
+bool Overlap(int startA, int endA, int startB, int endB) { return startA < endB && startB < endA; }
+
+// How far the client may shrink along one axis (along, with across the other axis).
+int ShrinkRoom(const std::vector<AnchorEntry>& entries, AxisEdges (*along)(const AnchorEntry&),
+    AxisEdges (*across)(const AnchorEntry&))
+{
+    int room = std::numeric_limits<int>::max();
+    for (const AnchorEntry& entry : entries) {
+        const AxisEdges edges = along(entry);
+        if (edges.endMoves && !edges.startMoves)  // it stretches: keep one pixel of it
+            room = std::min(room, std::max(0, edges.end - edges.start - 1));
+    }
+    for (const AnchorEntry& first : entries) {
+        for (const AnchorEntry& second : entries) {
+            const AxisEdges a = along(first), b = along(second);
+            const AxisEdges crossA = across(first), crossB = across(second);
+            // Side by side on this axis, first before second: they meet when second's start
+            // comes towards a first's end that stays.
+            if (a.end <= b.start && Overlap(crossA.start, crossA.end, crossB.start, crossB.end) &&
+                b.startMoves && !a.endMoves)
+                room = std::min(room, b.start - a.end);
+        }
+    }
+    return room;
+}
+
+}  // namespace
+
+Size CAnchorLayout::SmallestClient() const
+{
+    if (entries_.empty())
+        return Size{0, 0};
+    const Rect& client = entries_.front().client;
+    return Size{client.Width() - ShrinkRoom(entries_, Horizontal, Vertical),
+        client.Height() - ShrinkRoom(entries_, Vertical, Horizontal)};
 }
 
 void CAnchorLayout::Add(const Dialog& dialog, int controlId, Anchors anchors)

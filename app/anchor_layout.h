@@ -36,6 +36,10 @@ public:
     void Apply(Dialog& dialog) const;
     // Moves the control's top edge down by inset pixels from where it was added (0: back).
     void SetTopInset(int controlId, int inset);
+    // The smallest client size at which the controls keep a positive size and no two controls
+    // that lie apart when they are added come to overlap: below it the window would pile its
+    // controls on top of each other.
+    Size SmallestClient() const;
     const std::vector<AnchorEntry>& Entries() const { return entries_; }
 
 private:

@@ -28,8 +28,9 @@ int RunViewer(int argc, char** argv)
         return *handedOver;
 
     QApplication application(argc, argv);
+    // No display name: the desktop would append it to every window's title, and the floppy
+    // copy's box is titled "Error" alone.
     QApplication::setApplicationName("clavora");
-    QApplication::setApplicationDisplayName("ZN Clavora");
     // Qt's own dialogs and buttons (print, open, the message box's details) speak the user's
     // language, as the desktop's other programs do.
     QTranslator qtTexts;

@@ -115,6 +115,7 @@ bool CMainDialog::OnInitDialog()
     }
 
     ShowItem(IDC_DAMAGE_WARNING, false);
+    SetMinimumClientSize(layout_.SmallestClient());
     ApplyPlacement(*Widget(), LoadPlacement());
 
     if (!commandLinePath_.empty())

@@ -78,6 +78,11 @@ private:
     void FillLists();
     // Print, the floppy copy and the copy-after-print box after a key was shown or refused.
     void EnableCardCommands(bool keyShown);
+    // The temporary copy of the key just opened: made (0), or the errno value of its failure.
+    void NoteKeyCopy(int error);
+    // Why Refresh and the floppy copy cannot use the temporary copy (which file, and the
+    // system's reason); empty when they can.
+    std::string KeyCopyProblem() const;
 
     KeyView view_;
     FolderList folders_;
@@ -86,4 +91,5 @@ private:
     std::string cardTemplatePath_;
     bool cardTemplatePresent_ = false;
     int rememberSeller_ = 0;
+    int keyCopyError_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "app/floppy.h"
 #include "app/resource_ids.h"
+#include "app/startup.h"
 #include "app/status_box.h"
 #include "card/card_output.h"
 #include "keyfile/key_file.h"
@@ -11,10 +12,16 @@
 #include "platform/list_view.h"
 #include "platform/message_box.h"
 #include "platform/print_dialog.h"
+#include "platform/replace_file.h"
 #include "present/card_template.h"
 #include "present/key_grid.h"
 #include "present/key_rows.h"
 #include "present/string_table.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <initializer_list>
 
 namespace {
 
@@ -22,12 +29,24 @@ namespace {
 constexpr int kCustomerRows[] = {ROW_COMPANY, ROW_NAME, ROW_COUNTRY, ROW_CITY, ROW_ADDRESS,
     ROW_PHONE, ROW_FAX, ROW_EMAIL, ROW_RESELLER};
 
-std::string WithName(std::string_view pattern, const std::string& name)
+// The pattern with its "%s" slots filled in order.
+std::string WithNames(std::string_view pattern, std::initializer_list<std::string> names)
 {
     std::string text(pattern);
-    if (size_t slot = text.find("%s"); slot != std::string::npos)
+    size_t from = 0;
+    for (const std::string& name : names) {
+        const size_t slot = text.find("%s", from);
+        if (slot == std::string::npos)
+            break;
         text.replace(slot, 2, name);
+        from = slot + name.size();
+    }
     return text;
+}
+
+std::string WithName(std::string_view pattern, const std::string& name)
+{
+    return WithNames(pattern, {name});
 }
 
 void Fill(ListView* list, const std::vector<ListItem>& items)
@@ -47,13 +66,18 @@ void Fill(ListView* list, const std::vector<ListItem>& items)
 void CMainDialog::ShowKeyFile(const std::string& path)
 {
     UpdateData(true);
-    MakeKeyTempCopy(path.c_str());
+    const std::string temporaryCopy = KeyTempCopyPath();
+    const bool copied = MakeKeyTempCopy(path.c_str());
+    const int copyError = errno;
     const PresentResult result = Present(path, KeyReading::Checked);
     if (result.status == PresentStatus::NoFile)
         return;
+    if (path != temporaryCopy)
+        NoteKeyCopy(copied ? 0 : copyError);
     FillLists();
     ShowDamageWarning({});
     if (result.status == PresentStatus::Refused) {
+        // The previous key's texts leave the screen before the box says that this file is none.
         UpdateData(false);
         EnableCardCommands(false);
         if (ShowRefusal(result))
@@ -140,7 +164,33 @@ void CMainDialog::OnPrevious()
 }
 
 // The views are rebuilt from the copy taken when the key was opened; the path stays the key's.
-void CMainDialog::OnRefresh() { ShowKeyFile(KeyTempCopyPath()); }
+void CMainDialog::OnRefresh()
+{
+    if (const std::string problem = KeyCopyProblem(); !problem.empty()) {
+        ShowMessageBox(this, problem, "ZN Clavora", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    ShowKeyFile(KeyTempCopyPath());
+}
+
+void CMainDialog::NoteKeyCopy(int error)
+{
+    keyCopyError_ = error;
+    // A copy of the key shown before must not stand in for this one.
+    if (error != 0)
+        RemoveKeyTempCopy();
+}
+
+std::string CMainDialog::KeyCopyProblem() const
+{
+    int error = keyCopyError_;
+    struct stat copy { };
+    if (error == 0 && !view_.currentPath.empty() && stat(KeyTempCopyPath().c_str(), &copy) != 0)
+        error = errno;
+    if (error == 0)
+        return {};
+    return WithNames(LoadText(IDS_KEY_COPY_FAILED), {KeyTempCopyPath(), SystemMessage(error)});
+}
 
 void CMainDialog::CopyToFloppy()
 {
@@ -150,9 +200,15 @@ void CMainDialog::CopyToFloppy()
     const std::string& path = view_.currentPath;
     const std::string name = path.substr(path.find_last_of('/') + 1);
     status.SetText(WithName("复制文件“%s”到软盘(A:)", name));
-    const std::string failure = CopyFileToFloppy(KeyTempCopyPath(), name);
+    // Without the copy taken when the key was opened there is nothing to put on the floppy: the
+    // box says which file is missing and why, not the bare "no such file" of the copy.
+    std::string failure = KeyCopyProblem();
+    const std::string details =
+        WithNames(LoadText(IDS_FLOPPY_COPY_DETAILS), {FloppyFolder(), name});
+    if (failure.empty())
+        failure = CopyFileToFloppy(KeyTempCopyPath(), name);
     if (!failure.empty())
-        ShowMessageBox(this, failure, "Error", MB_OK | MB_ICONINFORMATION);
+        ShowMessageBox(this, failure, "Error", MB_OK | MB_ICONINFORMATION, details);
     status.DestroyWindow();
 }
 

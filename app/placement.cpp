@@ -3,9 +3,10 @@
 
 #include "app/settings.h"
 
-WindowPlacement LoadPlacement()
+WindowPlacement LoadPlacement() { return PlacementFrom(SettingsFile::Load()); }
+
+WindowPlacement PlacementFrom(const SettingsFile& settings)
 {
-    const SettingsFile settings = SettingsFile::Load();
     return {settings.GetInt("WndSizeLeft"), settings.GetInt("WndSizeTop"),
         settings.GetInt("WndSizeRight"), settings.GetInt("WndSizeTopBottom"),
         settings.GetInt("WndMaximized") != 0};

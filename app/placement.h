@@ -7,6 +7,8 @@
 
 // The stored placement; every missing or unreadable value reads as 0.
 WindowPlacement LoadPlacement();
+class SettingsFile;
+WindowPlacement PlacementFrom(const SettingsFile& settings);
 
 // Writes the five values, keeping the rest of the settings file; 0 or the errno value of the
 // failure (the caller closes the window all the same).

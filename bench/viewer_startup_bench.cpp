@@ -99,6 +99,7 @@ void PrivateHome()
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
     setenv("CLAVORA_FLOPPY", (home + "/floppy").c_str(), 1);
+    setenv("CLAVORA_INSTANCE", home.c_str(), 1);
 }
 
 // Times a fresh child from its start to its first painted window; taking the window down again

@@ -4,7 +4,7 @@
 set(CLAVORA_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CLAVORA_FUZZ_HARNESSES load_key_file tree_memory tree_callback load_wrapped legacy_unpack znkf_key
   salvage_key)
-set(CLAVORA_FUZZ_GUI_HARNESSES card_template present_key)
+set(CLAVORA_FUZZ_GUI_HARNESSES card_template present_key hand_over_message settings)
 set(CLAVORA_FUZZ_LIBS_load_key_file keyfile)
 set(CLAVORA_FUZZ_LIBS_tree_memory datatree)
 set(CLAVORA_FUZZ_LIBS_tree_callback datatree)
@@ -14,6 +14,11 @@ set(CLAVORA_FUZZ_LIBS_znkf_key keyfile)
 set(CLAVORA_FUZZ_LIBS_salvage_key keyfile)
 set(CLAVORA_FUZZ_LIBS_card_template card fuzz_qt_support)
 set(CLAVORA_FUZZ_LIBS_present_key clavora_info_core fuzz_qt_support)
+set(CLAVORA_FUZZ_LIBS_hand_over_message platform)
+set(CLAVORA_FUZZ_LIBS_settings platform)
+# Sources of the program a harness takes in whole, rather than the library that holds them (the
+# viewer's library would drag the whole window side into the harness).
+set(CLAVORA_FUZZ_SOURCES_settings ${PROJECT_SOURCE_DIR}/app/settings.cpp ${PROJECT_SOURCE_DIR}/app/placement.cpp)
 
 # The harnesses' own helpers, made once whichever folder asks first.
 function(clavora_fuzz_support)

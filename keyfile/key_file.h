@@ -204,5 +204,5 @@ constexpr const char* KEY_TEMP_COPY = "~~temp~~.key";
 std::string KeyTempCopyPath();
 
 // Copies the regular file at path onto the temporary copy, unless path is the copy itself.
-// Returns false when nothing was copied; callers ignore a failed copy.
+// Returns false when nothing was copied, with errno telling why.
 bool MakeKeyTempCopy(const char* path);

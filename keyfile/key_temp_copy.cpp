@@ -42,8 +42,12 @@ bool MakePrivateFolder(const std::string& folder)
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat st;
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+    if (lstat(folder.c_str(), &st) != 0)
         return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        errno = S_ISDIR(st.st_mode) ? EPERM : ENOTDIR;
+        return false;
+    }
     return (st.st_mode & 0777) == 0700 || chmod(folder.c_str(), 0700) == 0;
 }
 
@@ -93,12 +97,19 @@ bool MakeKeyTempCopy(const char* path)
     bool copied = to >= 0 && CopyContents(from, to);
     // Only the archive attribute: a normal file, writable by its owner.
     copied = copied && fchmod(to, 0600) == 0;
-    if (to >= 0)
-        copied = close(to) == 0 && copied;
+    int cause = copied ? 0 : errno;
+    if (to >= 0 && close(to) != 0 && copied) {
+        copied = false;
+        cause = errno;
+    }
     close(from);
-    if (copied)
-        copied = rename(partial.c_str(), copy.c_str()) == 0;
+    if (copied && rename(partial.c_str(), copy.c_str()) != 0) {
+        copied = false;
+        cause = errno;
+    }
     if (!copied && to >= 0)
         unlink(partial.c_str());
+    // The caller may tell the user why; the cleaning-up above must not change the reason.
+    errno = cause;
     return copied;
 }

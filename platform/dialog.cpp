@@ -5,6 +5,7 @@
 #include "platform/image_resources.h"
 #include "platform/list_view.h"
 #include "platform/message_box.h"
+#include "platform/ui_work.h"
 #include "platform/window_class.h"
 #include "platform/window_widget.h"
 
@@ -28,6 +29,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -135,6 +137,7 @@ protected:
         if (paths.empty())
             return;
         event->acceptProposedAction();
+        UiWorkScope work;
         dialog_.OnDropFiles(paths);
     }
 
@@ -257,6 +260,11 @@ int Dialog::DoModal()
     if (!CreateWindowAndControls())
         return -1;
     result_ = 0;
+    // A box of another window is that window's work until it closes; the program's main window
+    // runs modally too, for the whole run, and is no work.
+    std::optional<UiWorkScope> work;
+    if (parentWindow_)
+        work.emplace();
     OnInitDialog();
     native_->widget->exec();
     const int result = result_;
@@ -293,10 +301,19 @@ void Dialog::DestroyWindow()
     native_->customs.clear();
 }
 
+void Dialog::SetMinimumClientSize(Size size)
+{
+    if (DialogWidget* widget = native_->widget)
+        widget->setMinimumSize(size.cx, size.cy);
+}
+
 void Dialog::UpdateWindow()
 {
+    // Paint events only: the work that follows must not be interrupted by whatever else is
+    // waiting — input, and requests from other processes on sockets (a second start's key).
     if (native_->widget)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
 bool Dialog::UpdateData(bool saveAndValidate)
@@ -310,6 +327,7 @@ bool Dialog::UpdateData(bool saveAndValidate)
 
 void Dialog::SendCommand(int id)
 {
+    UiWorkScope work;
     if (auto handler = commands_.find(id); handler != commands_.end()) {
         handler->second();
         return;
@@ -342,7 +360,10 @@ void Dialog::AppendSystemMenuItem(unsigned id, std::string_view text)
         return;
     widget->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* action = new QAction(Text(text), widget);
-    QObject::connect(action, &QAction::triggered, widget, [this, id] { OnSysCommand(id); });
+    QObject::connect(action, &QAction::triggered, widget, [this, id] {
+        UiWorkScope work;
+        OnSysCommand(id);
+    });
     widget->addAction(action);
 }
 

@@ -55,6 +55,9 @@ public:
     // The result EndDialog set; 0 before.
     int Result() const { return result_; }
 
+    // The user cannot make the client area smaller than this (the minimum tracking size).
+    void SetMinimumClientSize(Size size);
+
     // Paints what is invalid now, for a window shown just before work that keeps the user
     // interface thread busy.
     void UpdateWindow();

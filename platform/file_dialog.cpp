@@ -1,6 +1,7 @@
 // The open-file dialog on QFileDialog.
 #include "platform/file_dialog.h"
 
+#include "platform/ui_work.h"
 #include "platform/window.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter)
 
 std::optional<std::string> ShowOpenFileDialog(Window* owner, const OpenFileOptions& options)
 {
+    UiWorkScope work;
     const QString folder = options.initialFolder.empty()
         ? QDir::currentPath()
         : QString::fromStdString(options.initialFolder);

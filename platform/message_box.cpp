@@ -1,6 +1,7 @@
 // The message box on QMessageBox.
 #include "platform/message_box.h"
 
+#include "platform/ui_work.h"
 #include "platform/window.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ QMessageBox::Icon IconOf(unsigned type)
 int RunBox(Window* owner, std::string_view text, std::string_view caption, unsigned type,
     std::string_view details, const MessageBoxChoice* choice)
 {
+    UiWorkScope work;
     QWidget* parent = owner ? owner->Widget() : nullptr;
     if (!parent)
         parent = QApplication::activeWindow();

@@ -1,6 +1,7 @@
 // The print dialog on QPrintDialog.
 #include "platform/print_dialog.h"
 
+#include "platform/ui_work.h"
 #include "platform/window.h"
 
 #include <QMarginsF>
@@ -10,6 +11,7 @@
 
 std::unique_ptr<PrinterSurface> ShowPrintDialog(Window* owner, const std::string& documentName)
 {
+    UiWorkScope work;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(QString::fromStdString(documentName));
     {

@@ -1,13 +1,10 @@
-// The single-instance rendezvous on a Unix-domain socket: POSIX for the start (no application
-// object is needed to find out that this process is the second), QLocalServer for serving
-// hand-overs from the first instance's event loop.
+// The single-instance meeting point on an abstract-namespace Unix-domain socket: POSIX for the
+// start (no application object is needed to find out that this process is the second),
+// QLocalServer for serving hand-overs from the first instance's event loop.
 #include "platform/single_instance.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -18,19 +15,25 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <cstdint>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <thread>
 
-#include "platform/private_folder.h"
+#include "platform/hand_over_message.h"
+#include "platform/ui_work.h"
 
 namespace {
 
 constexpr const char* kTitle = "ZN Clavora";
-// A message is a 4-byte little-endian length and that many bytes of path; the answer is one
-// byte, sent once the path has been handled.
-constexpr uint32_t kMaxMessage = 1u << 16;
-constexpr char kHandled = 'K';
+// Names tried in turn when another user holds one; each start of a user tries them in the same
+// order, so all of them meet at the first that this user holds or that is free.
+constexpr int kNames = 8;
+// Two starts at the same moment: one binds the name and listens an instant later; the other finds
+// the name taken but not yet answering and tries again.
+constexpr int kRaceTries = 100;
+constexpr auto kRacePause = std::chrono::milliseconds(10);
 
 // The user id of the process at the other end of a connected socket, or -1.
 long PeerUid(int fd)
@@ -44,36 +47,25 @@ long PeerUid(int fd)
 
 bool IsOurs(int fd) { return PeerUid(fd) == static_cast<long>(getuid()); }
 
-bool SocketAddress(const std::string& path, sockaddr_un& address)
-{
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-// An exclusive lock on the folder's lock file for as long as the object lives.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder)
-        : fd_(open((folder + "/" + kTitle + ".lock").c_str(),
-              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
-    {
-        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) { }
-    }
-    ~FolderLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_;
+struct Address {
+    sockaddr_un socket{};
+    socklen_t length = 0;
 };
+
+// The abstract address of the candidate name: a zero byte, then the name (no terminator).
+std::optional<Address> AddressOf(int candidate)
+{
+    std::string name = InstanceName();
+    if (candidate > 0)
+        name += "#" + std::to_string(candidate);
+    Address address;
+    address.socket.sun_family = AF_UNIX;
+    if (name.size() + 1 > sizeof address.socket.sun_path)
+        return std::nullopt;
+    std::memcpy(address.socket.sun_path + 1, name.data(), name.size());
+    address.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return address;
+}
 
 bool SendAll(int fd, const char* bytes, size_t count)
 {
@@ -94,10 +86,8 @@ enum class Answer { Handled, Gone, Late };
 
 Answer HandOver(int fd, const std::string& path, std::chrono::milliseconds timeout)
 {
-    const auto length = static_cast<uint32_t>(path.size());
-    const char header[4] = {static_cast<char>(length), static_cast<char>(length >> 8),
-        static_cast<char>(length >> 16), static_cast<char>(length >> 24)};
-    if (!SendAll(fd, header, sizeof header) || !SendAll(fd, path.data(), path.size()))
+    const std::string message = EncodeHandOver(path);
+    if (!SendAll(fd, message.data(), message.size()))
         return Answer::Gone;
     pollfd waiting{fd, POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -115,34 +105,21 @@ Answer HandOver(int fd, const std::string& path, std::chrono::milliseconds timeo
         const ssize_t got = recv(fd, &answer, 1, 0);
         if (got < 0 && errno == EINTR)
             continue;
-        return got == 1 && answer == kHandled ? Answer::Handled : Answer::Gone;
+        return got == 1 && answer == kHandOverHandled ? Answer::Handled : Answer::Gone;
     }
-}
-
-unsigned long long InodeOf(const std::string& path)
-{
-    struct stat info { };
-    return lstat(path.c_str(), &info) == 0 ? static_cast<unsigned long long>(info.st_ino) : 0;
 }
 
 }  // namespace
 
-std::string InstanceFolder()
+std::string InstanceName()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info { };
-    // A socket's path has a short limit; a runtime folder too deep for it is passed over.
-    if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &info) == 0 &&
-        S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-        std::strlen(runtime) + std::strlen("/clavora/") + std::strlen(kTitle) <
-            sizeof(sockaddr_un::sun_path))
-        return std::string(runtime) + "/clavora";
-    return "/tmp/clavora-" + std::to_string(getuid());
+    std::string name = std::string(kTitle) + "/" + std::to_string(getuid());
+    if (const char* separate = std::getenv("CLAVORA_INSTANCE"); separate && *separate)
+        name += std::string("/") + separate;
+    return name;
 }
 
-std::string InstanceSocketPath() { return InstanceFolder() + "/" + kTitle; }
-
-// Reads each connection's message as it arrives, hands the path over and answers.
+// Reads each connection's message as it arrives and serves it once no work of the window runs.
 struct SingleInstance::Server {
     QLocalServer server;
     Receiver receiver;
@@ -156,40 +133,47 @@ struct SingleInstance::Server {
                 connection->abort();
                 continue;
             }
-            auto message = std::make_shared<QByteArray>();
+            auto received = std::make_shared<QByteArray>();
             QObject::connect(connection, &QLocalSocket::readyRead, connection,
-                [this, connection, message] { Read(*connection, *message); });
+                [this, connection, received] { Read(*connection, *received); });
             if (connection->bytesAvailable() > 0)
-                Read(*connection, *message);
+                Read(*connection, *received);
         }
     }
 
-    void Read(QLocalSocket& connection, QByteArray& message)
+    void Read(QLocalSocket& connection, QByteArray& received)
     {
-        message += connection.readAll();
-        if (message.size() < 4)
+        received += connection.readAll();
+        const HandOverMessage message =
+            ReadHandOver(std::string_view(received.constData(), size_t(received.size())));
+        if (message.state == HandOverMessage::State::Incomplete)
             return;
-        const auto* header = reinterpret_cast<const unsigned char*>(message.constData());
-        const uint32_t length =
-            header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
-        if (length > kMaxMessage || message.size() > 4 + static_cast<qsizetype>(length)) {
+        // One message per connection: nothing more is read from it.
+        QObject::disconnect(&connection, &QLocalSocket::readyRead, nullptr, nullptr);
+        received.clear();
+        if (message.state == HandOverMessage::State::Invalid) {
             connection.abort();
             return;
         }
-        if (message.size() < 4 + static_cast<qsizetype>(length))
-            return;
-        const std::string path(message.constData() + 4, length);
-        message.clear();
-        // The receiver may run a nested event loop (a message box); the connection may be gone
-        // by the time it returns.
+        // The connection may be gone, and this server with it, by the time the window is free.
         QPointer<QLocalSocket> alive(&connection);
-        if (receiver)
-            receiver(path);
-        if (alive) {
-            alive->write(&kHandled, 1);
-            alive->flush();
-            alive->disconnectFromServer();
-        }
+        QPointer<QLocalServer> serving(&server);
+        AfterUiWork([this, alive, serving, path = message.path] {
+            if (!serving)
+                return;
+            {
+                // The key is shown as a command would show it: hand-overs that come while it
+                // shows a box wait for this one to end.
+                UiWorkScope work;
+                if (receiver)
+                    receiver(path);
+            }
+            if (alive) {
+                alive->write(&kHandOverHandled, 1);
+                alive->flush();
+                alive->disconnectFromServer();
+            }
+        });
     }
 };
 
@@ -203,50 +187,47 @@ SingleInstance::~SingleInstance()
     server_.reset();
     if (listening_ >= 0)
         close(listening_);
-    if (socketInode_ == 0)
-        return;
-    // Only our own socket goes: under the lock, a later instance cannot be mid-way to taking
-    // the name.
-    FolderLock lock(InstanceFolder());
-    if (InodeOf(InstanceSocketPath()) == socketInode_)
-        unlink(InstanceSocketPath().c_str());
 }
 
 SingleInstance::Role SingleInstance::Start(const std::string& path)
 {
-    const std::string folder = InstanceFolder();
-    const std::string socketPath = InstanceSocketPath();
-    sockaddr_un address{};
-    if (MakePrivateFolder(folder) != 0 || !SocketAddress(socketPath, address))
-        return Role::First;
-    FolderLock lock(folder);
+    for (int candidate = 0; candidate < kNames; ++candidate) {
+        const std::optional<Address> address = AddressOf(candidate);
+        if (!address)
+            return Role::First;
+        const auto* name = reinterpret_cast<const sockaddr*>(&address->socket);
+        for (int attempt = 0; attempt < kRaceTries; ++attempt) {
+            const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (peer < 0)
+                return Role::First;
+            if (connect(peer, name, address->length) == 0) {
+                if (!IsOurs(peer)) {
+                    close(peer);
+                    break;  // another user's: the next name
+                }
+                const Answer answer = HandOver(peer, path, answerTimeout_);
+                close(peer);
+                if (answer == Answer::Handled)
+                    return Role::HandedOver;
+                if (answer == Answer::Late)
+                    return Role::NoAnswer;
+                continue;  // the instance ended while taking the path: look again
+            }
+            close(peer);
 
-    const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (peer >= 0 && connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        IsOurs(peer)) {
-        const Answer answer = HandOver(peer, path, answerTimeout_);
-        close(peer);
-        if (answer == Answer::Handled)
-            return Role::HandedOver;
-        if (answer == Answer::Late)
-            return Role::NoAnswer;
-        // Gone: the instance ended while taking the path; this process takes over.
-    } else if (peer >= 0) {
-        close(peer);
+            // Nobody answers at the name: take it. Binding is atomic, so of two starts racing
+            // here one wins and the other connects to it on its next try.
+            const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (listening < 0)
+                return Role::First;
+            if (bind(listening, name, address->length) == 0 && listen(listening, 16) == 0) {
+                listening_ = listening;
+                return Role::First;
+            }
+            close(listening);
+            std::this_thread::sleep_for(kRacePause);
+        }
     }
-
-    // Nothing answers at the name: a socket left by a killed instance, or none at all.
-    unlink(socketPath.c_str());
-    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listening < 0)
-        return Role::First;
-    if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listening, 16) != 0) {
-        close(listening);
-        return Role::First;
-    }
-    listening_ = listening;
-    socketInode_ = InodeOf(socketPath);
     return Role::First;
 }
 

@@ -1,11 +1,17 @@
-// One running viewer per user. The rendezvous is a local socket named after the main window's
-// title, "ZN Clavora", in the user's private runtime folder ($XDG_RUNTIME_DIR/clavora, else a
-// 0700 folder of the user's under /tmp). A second start connects, sends its command-line path
-// (empty: only bring the window to the front) and waits until the running instance has handled
-// it, as a sent window message waits; then it ends. The check and the taking of the socket
-// happen under a lock file, so two starts at the same moment cannot both become the first; a
-// socket left by a killed instance answers no connection and is replaced. The running instance
-// serves only connections of its own user (the peer's credentials are checked).
+// One running viewer per user. The meeting point is a local socket in the abstract namespace,
+// named after the main window's title and the user id: it lives in no folder, so no other user
+// can take its place on disk, it does not move with XDG_RUNTIME_DIR or any other setting of a
+// session, and it goes with the process that holds it (a killed viewer leaves nothing behind).
+// A second start connects, sends its command-line path (empty: only bring the window to the
+// front) and waits until the running instance has handled it, as a sent window message waits;
+// then it ends. Each side checks the other's credentials: a start talks only to a viewer of its
+// own user, and a viewer serves only starts of its own user. A name held by another user's
+// socket is passed over for the next of a few names, which every start of this user tries in
+// the same order.
+//
+// The running instance serves a hand-over only while no command, box or dialog of its runs
+// (UiWorkScope); one that arrives meanwhile waits, in arrival order, and the second start waits
+// with it, up to its limit.
 #pragma once
 
 #include <chrono>
@@ -15,11 +21,10 @@
 
 class QWidget;
 
-// The folder that holds the socket and its lock; made private to the user.
-std::string InstanceFolder();
-
-// The socket's path: InstanceFolder() followed by the window title.
-std::string InstanceSocketPath();
+// The meeting point's name in the abstract namespace, without its leading zero byte:
+// "ZN Clavora/<uid>". Tests that run viewers side by side give each its own meeting point with
+// CLAVORA_INSTANCE, which is appended to the name.
+std::string InstanceName();
 
 class SingleInstance {
 public:
@@ -36,8 +41,8 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // Before the application object exists (it needs none): hands path to a running instance,
-    // or takes the socket for this process. When the private folder cannot be made, there is no
-    // rendezvous and this process runs on its own as the first.
+    // or takes the meeting point for this process. When every name is held by other users,
+    // there is no meeting point and this process runs on its own as the first.
     Role Start(const std::string& path);
 
     // Once the application object exists, in the first instance: hand-overs are taken from the
@@ -49,7 +54,6 @@ private:
     struct Server;
     std::chrono::milliseconds answerTimeout_;
     int listening_ = -1;  // the bound socket before Serve takes it
-    unsigned long long socketInode_ = 0;
     std::unique_ptr<Server> server_;
 };
 

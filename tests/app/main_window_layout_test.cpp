@@ -93,6 +93,37 @@ TEST_F(MainWindowLayoutTest, ResizingFollowsTheAnchors)
     }
 }
 
+// However small the user drags the window, its controls keep a size and do not pile up.
+TEST_F(MainWindowLayoutTest, TheWindowStopsShrinkingBeforeControlsOverlap)
+{
+    InstallCardTemplate();
+    auto window = OpenWindow();
+    QWidget* widget = window->Widget();
+    const QSize start = widget->size();
+    std::map<int, Rect> before;
+    for (const Follows& control : kFollows)
+        before[control.id] = window->ItemRect(control.id);
+
+    widget->resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_LT(widget->width(), start.width());
+    EXPECT_LT(widget->height(), start.height());
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (const Follows& first : kFollows) {
+        const Rect a = window->ItemRect(first.id);
+        EXPECT_GT(a.Width(), 0) << first.id;
+        EXPECT_GT(a.Height(), 0) << first.id;
+        for (const Follows& second : kFollows) {
+            if (first.id != second.id && !overlap(before[first.id], before[second.id])) {
+                EXPECT_FALSE(overlap(a, window->ItemRect(second.id)))
+                    << first.id << " lies on " << second.id;
+            }
+        }
+    }
+}
+
 TEST_F(MainWindowLayoutTest, GridValueColumnFillsTheGridButNeverNarrowerThanCaptions)
 {
     auto window = OpenWindow(Sample("full-tree.key"));

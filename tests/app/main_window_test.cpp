@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"
 
 #include "app/resource_ids.h"
+#include "app/status_box.h"
 #include "keyfile/key_file.h"
 #include "platform/list_view.h"
 #include "present/key_grid.h"
@@ -51,6 +52,9 @@ protected:
     struct SeenBox {
         std::string text, details;
         bool detailsUnfolded = true;
+        // What the panes and the product list show behind the box while it is open.
+        std::string licenceBehind, supportBehind;
+        int productsBehind = -1;
     };
     SeenBox ShowRefusedKey(CMainDialog& window, const std::string& path)
     {
@@ -61,6 +65,9 @@ protected:
                 seen.details = box.detailedText().toStdString();
                 auto* details = box.findChild<QTextEdit*>();
                 seen.detailsUnfolded = details && details->isVisible();
+                seen.licenceBehind = window.ItemText(IDC_LICENCE_INFO);
+                seen.supportBehind = window.ItemText(IDC_SUPPORT_INFO);
+                seen.productsBehind = window.ListViewItem(IDC_PRODUCTS)->ItemCount();
                 box.accept();
             });
         EXPECT_TRUE(shown) << "no message box for " << path;
@@ -153,6 +160,10 @@ TEST_F(MainWindowBehaviourTest, ARefusedKeyShowsString107WithTheCauseFoldedAway)
     EXPECT_EQ(box.details, error.reason);
     EXPECT_NE(box.details.find("checksum"), std::string::npos) << box.details;
     EXPECT_FALSE(box.detailsUnfolded);
+    // The previous key's texts are gone before the box tells the user the file is no key.
+    EXPECT_EQ(box.licenceBehind, "");
+    EXPECT_EQ(box.supportBehind, "");
+    EXPECT_EQ(box.productsBehind, 0);
 
     // The views are empty and the path is the refused file's.
     EXPECT_EQ(window->ItemText(IDC_KEY_PATH), damaged);
@@ -325,6 +336,31 @@ TEST_F(MainWindowBehaviourTest, TheWindowMenuItemOpensTheAboutBox)
     EXPECT_EQ(items[0]->text().toStdString(), std::string(LoadText(IDS_ABOUT_MENU)));
     EXPECT_TRUE(
         AnswerModal<QDialog>([&] { items[0]->trigger(); }, [](QDialog& about) { about.reject(); }));
+}
+
+// The about box and the status box are dialogs with dialog frames — the status box has no title
+// bar at all: no minimize or maximize button, which would do nothing there.
+TEST_F(MainWindowBehaviourTest, TheAboutBoxAndTheStatusBoxHaveDialogFramesOnly)
+{
+    auto window = OpenWindow();
+    auto dialogFrameOnly = [](const QWidget& box) {
+        const Qt::WindowFlags flags = box.windowFlags();
+        // Without the customize hint the desktop would give the frame its default buttons.
+        return (flags & Qt::WindowType_Mask) == Qt::Dialog &&
+            (flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint)) &&
+            !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    };
+    bool aboutFrame = false;
+    ASSERT_TRUE(AnswerModal<QDialog>([&] { window->SendCommand(IDC_LOGO); },
+        [&](QDialog& about) {
+            aboutFrame = dialogFrameOnly(about);
+            about.reject();
+        }));
+    EXPECT_TRUE(aboutFrame);
+
+    CStatusBox status(window.get());
+    ASSERT_TRUE(status.Create());
+    EXPECT_TRUE(dialogFrameOnly(*status.Widget()));
 }
 
 TEST_F(MainWindowBehaviourTest, ADroppedKeyFileIsShownWithItsFolder)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "app/settings.h"
 #include "shell_fixture.h"
 
@@ -66,6 +70,7 @@ TEST_F(PlacementTest, EmptyRectangleKeepsTheTemplatePlace)
         {{200, 100, 200, 500, false}, false},  // left = right
         {{200, 100, 600, 100, false}, false},  // top = bottom
         {{200, 100, 200, 500, true}, true},    // still maximized
+        {{600, 500, 200, 100, false}, false},  // inverted
     };
     const QRect templatePlace(10, 20, 300, 200);
     for (const Case& c : cases) {
@@ -76,6 +81,46 @@ TEST_F(PlacementTest, EmptyRectangleKeepsTheTemplatePlace)
         EXPECT_EQ(window.normalGeometry(), templatePlace);
         EXPECT_EQ(window.isMaximized(), c.maximized);
     }
+}
+
+// What a stored rectangle becomes on the screens there are: the primary screen, and a second one
+// to its right.
+TEST(FitToScreens, OnlyARectangleWithASizeIsUsedAndItEndsOnAScreenBelowItsTitleBar)
+{
+    const std::vector<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768)};
+    constexpr int kTitleBar = 24;
+    const QSize minimum(400, 300);
+    struct Case {
+        const char* what;
+        WindowPlacement stored;
+        std::optional<QRect> placed;
+    };
+    const Case cases[] = {
+        {"as it was left", {120, 90, 1020, 790}, QRect(120, 90, 900, 700)},
+        {"nothing stored", {0, 0, 0, 0}, std::nullopt},
+        {"inverted", {900, 700, 100, 50}, std::nullopt},
+        {"no width", {300, 200, 300, 600}, std::nullopt},
+        {"no height", {300, 200, 700, 200}, std::nullopt},
+        {"huge", {0, 0, 50000, 40000}, QRect(0, 24, 1280, 1000)},
+        {"the whole 32 bits", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+            QRect(0, 24, 1280, 1000)},
+        {"on a monitor that is gone", {5000, 5000, 5800, 5600}, QRect(480, 424, 800, 600)},
+        {"title bar above the screen", {100, -50, 900, 550}, QRect(100, 24, 800, 600)},
+        {"mostly on the second screen", {1200, 100, 2000, 700}, QRect(1280, 100, 800, 600)},
+        {"smaller than the window can be", {10, 30, 110, 80}, QRect(10, 30, 400, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitToScreens(c.stored, screens, kTitleBar, minimum), c.placed);
+    }
+}
+
+// Hand-edited values that are no numbers read as 0: no rectangle.
+TEST_F(PlacementTest, GarbageInTheSettingsFileIsNoRectangle)
+{
+    const WindowPlacement read = PlacementFrom(SettingsFile::FromText(
+        "[Clavora]\nWndSizeLeft=abc\nWndSizeTop=-\nWndSizeRight=x800\nWndSizeTopBottom=\n"));
+    EXPECT_FALSE(read.HasRectangle());
 }
 
 TEST_F(PlacementTest, SavingKeepsOtherSettings)

@@ -26,6 +26,8 @@ protected:
         setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", Path("run").c_str(), 1);
         setenv("CLAVORA_FLOPPY", Path("floppy").c_str(), 1);
+        // A meeting point of the test's own: viewers of tests running side by side stay apart.
+        setenv("CLAVORA_INSTANCE", root_.c_str(), 1);
     }
 
     void TearDown() override

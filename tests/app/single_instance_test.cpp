@@ -1,6 +1,7 @@
-// The single-instance rendezvous: a second start hands its path over and waits until it has been
-// handled; a socket left by a killed instance is replaced; a running instance that does not
-// answer is reported; connections of other users are refused.
+// The single-instance meeting point: a second start hands its path over and waits until it has
+// been handled; the meeting point does not move with the runtime folder and cannot be taken by
+// another user; a running instance that does not answer is reported; connections of other users
+// are refused.
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <optional>
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "shell_fixture.h"
@@ -24,6 +26,41 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr uid_t kNobody = 65534;
+
+// The meeting point's address: the name in the abstract namespace.
+socklen_t MeetingPoint(sockaddr_un& address)
+{
+    const std::string name = InstanceName();
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+// A socket listening at the meeting point that never answers.
+int ListenAtMeetingPoint()
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    const socklen_t length = MeetingPoint(address);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 4) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Runs the event loop until the child ends; its exit status.
+int WaitServing(pid_t child)
+{
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class SingleInstanceTest : public ShellTest {
 protected:
@@ -47,26 +84,11 @@ protected:
         second.join();
         return role;
     }
-
-    // A socket bound at the rendezvous; listening or not.
-    static int BindAtRendezvous(bool listening)
-    {
-        EXPECT_EQ(mkdir(InstanceFolder().c_str(), 0700), 0);
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, InstanceSocketPath().c_str());
-        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        if (listening) {
-            EXPECT_EQ(listen(fd, 4), 0);
-        }
-        return fd;
-    }
 };
 
 TEST_F(SingleInstanceTest, SecondStartWaitsUntilItsPathIsHandled)
 {
-    EXPECT_EQ(InstanceSocketPath(), Path("run/clavora/ZN Clavora"));
+    EXPECT_EQ(InstanceName(), "ZN Clavora/" + std::to_string(getuid()) + "/" + root_.string());
     SingleInstance first;
     ASSERT_EQ(first.Start(""), SingleInstance::Role::First);
     std::vector<std::string> received;
@@ -77,41 +99,41 @@ TEST_F(SingleInstanceTest, SecondStartWaitsUntilItsPathIsHandled)
         handled = true;
     });
 
-    for (const std::string path : {"/keys/b.key", "", "/keys/名字 with blanks.key"}) {
+    for (const std::string path : {"/keys/b.key", "", "/keys/名字 with blanks.key", "/keys/\xB0\xA1.key"}) {
         handled = false;
         EXPECT_EQ(SecondStart(path), SingleInstance::Role::HandedOver);
         EXPECT_TRUE(handled);
     }
-    EXPECT_EQ(
-        received, (std::vector<std::string>{"/keys/b.key", "", "/keys/名字 with blanks.key"}));
-
-    struct stat folder { };
-    ASSERT_EQ(stat(InstanceFolder().c_str(), &folder), 0);
-    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(received, (std::vector<std::string>{"/keys/b.key", "", "/keys/名字 with blanks.key",
+                            "/keys/\xB0\xA1.key"}));
 }
 
-// The rendezvous lies in the runtime folder when that is the user's and shallow enough for a
-// socket's path; otherwise in the user's own folder under /tmp.
-TEST_F(SingleInstanceTest, RendezvousFolder)
+// One user's starts meet whatever runtime folder each was given — also with none, and with
+// another user's folder where the socket used to fall back to.
+TEST_F(SingleInstanceTest, StartsMeetWhateverTheirRuntimeFolder)
 {
     const std::string fallback = "/tmp/clavora-" + std::to_string(getuid());
-    const std::string deep = Path(std::string(100, 'd'));
-    std::filesystem::create_directory(deep);
-    const std::string others = Path("others");
-    std::filesystem::create_directory(others);
-    const bool canGiveAway = chown(others.c_str(), getuid() + 1, getgid()) == 0;
+    std::optional<uid_t> fallbackOwner;
+    struct stat existing { };
+    if (lstat(fallback.c_str(), &existing) == 0)
+        fallbackOwner = existing.st_uid;
+    else
+        mkdir(fallback.c_str(), 0700);
+    const bool othersFolder = chown(fallback.c_str(), kNobody, kNobody) == 0;
+
+    std::filesystem::create_directory(Path("other-run"));
+    SingleInstance first;
+    ASSERT_EQ(first.Start(""), SingleInstance::Role::First);
+    std::string received;
+    first.Serve([&](const std::string& path) { received = path; });
     struct Case {
         const char* what;
         std::optional<std::string> runtime;
-        std::string folder;
     };
     const Case cases[] = {
-        {"runtime folder", Path("run"), Path("run/clavora")},
-        {"too deep for a socket", deep, fallback},
-        {"relative", std::string("run"), fallback},
-        {"missing", Path("none"), fallback},
-        {"unset", std::nullopt, fallback},
-        {"another user's", others, canGiveAway ? fallback : others + "/clavora"},
+        {"another runtime folder", Path("other-run")},
+        {"no runtime folder", std::nullopt},
+        {"a runtime folder that is missing", Path("none")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,49 +141,44 @@ TEST_F(SingleInstanceTest, RendezvousFolder)
             setenv("XDG_RUNTIME_DIR", c.runtime->c_str(), 1);
         else
             unsetenv("XDG_RUNTIME_DIR");
-        EXPECT_EQ(InstanceFolder(), c.folder);
+        EXPECT_EQ(SecondStart(std::string("/keys/") + c.what), SingleInstance::Role::HandedOver);
+        EXPECT_EQ(received, std::string("/keys/") + c.what);
     }
+
+    if (fallbackOwner)
+        chown(fallback.c_str(), *fallbackOwner, *fallbackOwner);
+    else
+        rmdir(fallback.c_str());
+    if (!othersFolder)
+        GTEST_SKIP() << "needs root to give " << fallback << " to another user";
 }
 
-TEST_F(SingleInstanceTest, SocketOfAKilledInstanceIsReplaced)
-{
-    close(BindAtRendezvous(false));  // the name stays behind, nobody listens
-    struct stat stale { };
-    ASSERT_EQ(lstat(InstanceSocketPath().c_str(), &stale), 0);
-
-    SingleInstance first;
-    ASSERT_EQ(first.Start("/keys/a.key"), SingleInstance::Role::First);
-    std::string received = "none";
-    first.Serve([&](const std::string& path) { received = path; });
-    EXPECT_EQ(SecondStart("/keys/c.key"), SingleInstance::Role::HandedOver);
-    EXPECT_EQ(received, "/keys/c.key");
-}
-
-TEST_F(SingleInstanceTest, EndedInstanceLeavesNoSocket)
+TEST_F(SingleInstanceTest, AnEndedInstanceLeavesTheMeetingPointFree)
 {
     {
         SingleInstance first;
         ASSERT_EQ(first.Start(""), SingleInstance::Role::First);
         first.Serve([](const std::string&) {});
-        EXPECT_TRUE(std::filesystem::exists(InstanceSocketPath()));
     }
-    EXPECT_FALSE(std::filesystem::exists(InstanceSocketPath()));
     SingleInstance next;
     EXPECT_EQ(next.Start(""), SingleInstance::Role::First);
+    std::string received;
+    next.Serve([&](const std::string& path) { received = path; });
+    EXPECT_EQ(SecondStart("/keys/c.key"), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(received, "/keys/c.key");
 }
 
 TEST_F(SingleInstanceTest, SilentInstanceIsReportedNotReplaced)
 {
-    const int silent = BindAtRendezvous(true);  // accepts connections, never answers
+    const int silent = ListenAtMeetingPoint();  // accepts connections, never answers
+    ASSERT_GE(silent, 0);
     SingleInstance second(200ms);
     EXPECT_EQ(second.Start("/keys/b.key"), SingleInstance::Role::NoAnswer);
-    struct stat after { };
-    EXPECT_EQ(lstat(InstanceSocketPath().c_str(), &after), 0);
     close(silent);
 }
 
-// Another account that reaches the socket (here through opened permissions) is cut off before
-// anything it sends is handled.
+// Another account that connects to the meeting point is cut off before anything it sends is
+// handled.
 TEST_F(SingleInstanceTest, OtherUsersAreRefused)
 {
     if (getuid() != 0)
@@ -170,34 +187,66 @@ TEST_F(SingleInstanceTest, OtherUsersAreRefused)
     ASSERT_EQ(first.Start(""), SingleInstance::Role::First);
     bool called = false;
     first.Serve([&](const std::string&) { called = true; });
-    chmod(root_.c_str(), 0755);
-    chmod(Path("run").c_str(), 0755);
-    chmod(InstanceFolder().c_str(), 0755);
-    chmod(InstanceSocketPath().c_str(), 0777);
 
-    const std::string socketPath = InstanceSocketPath();  // the child's own would be elsewhere
+    sockaddr_un address{};
+    const socklen_t length = MeetingPoint(address);
     const pid_t child = fork();
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
             _exit(3);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, socketPath.c_str());
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0)
             _exit(4);
         const char message[] = "\x04\x00\x00\x00/etc";
         send(fd, message, sizeof message - 1, MSG_NOSIGNAL);
         char answer = 0;
         _exit(recv(fd, &answer, 1, 0) == 1 ? 1 : 0);  // any answer means it was served
     }
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WaitServing(child), 0);
     EXPECT_FALSE(called);
+}
+
+// Another user who takes the meeting point's name first holds nothing up: this user's starts
+// meet at the next name, and nothing reaches the other user's socket.
+TEST_F(SingleInstanceTest, ANameTakenByAnotherUserIsPassedOver)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t squatter = fork();
+    if (squatter == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(3);
+        const int fd = ListenAtMeetingPoint();
+        if (fd < 0)
+            _exit(4);
+        write(ready[1], "r", 1);
+        // Whoever connects is told nothing; a message read here would be a leaked key path.
+        for (;;) {
+            const int connection = accept(fd, nullptr, nullptr);
+            char byte = 0;
+            if (connection >= 0 && recv(connection, &byte, 1, 0) == 1)
+                _exit(1);
+            close(connection);
+        }
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+
+    SingleInstance first;
+    ASSERT_EQ(first.Start(""), SingleInstance::Role::First);
+    std::string received;
+    first.Serve([&](const std::string& path) { received = path; });
+    EXPECT_EQ(SecondStart("/keys/mine.key"), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(received, "/keys/mine.key");
+
+    kill(squatter, SIGTERM);
+    int status = 0;
+    waitpid(squatter, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the other user's socket was sent something";
+    close(ready[0]);
+    close(ready[1]);
 }
 
 TEST_F(SingleInstanceTest, BringToFrontRestoresTheStateBeforeMinimizing)

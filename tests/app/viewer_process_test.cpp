@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <thread>
 
@@ -104,18 +107,45 @@ TEST_F(ViewerProcessTest, SecondStartWithoutPathLoadsNothing)
     EXPECT_EQ(ReadFile(KeyTempCopyPath()), ReadFile(samples_ + "legacy.key"));
 }
 
-TEST_F(ViewerProcessTest, KilledViewersSocketIsReplacedByTheNextStart)
+TEST_F(ViewerProcessTest, AKilledViewerHoldsUpNoLaterStart)
 {
     QProcess& killed = StartViewer(samples_ + "legacy.key");
     kill(static_cast<pid_t>(killed.processId()), SIGKILL);
     killed.waitForFinished();
-    ASSERT_TRUE(std::filesystem::exists(InstanceSocketPath()));
 
     // The next start runs as the first instance (it would otherwise hang or hand over) ...
     StartViewer(samples_ + "znkf.key");
     // ... and serves later starts.
     EXPECT_EQ(RunToEnd({QString::fromStdString(samples_ + "full-tree.key")}, kNoDisplay), 0);
     EXPECT_EQ(ReadFile(KeyTempCopyPath()), ReadFile(samples_ + "full-tree.key"));
+}
+
+// The meeting point is the user's wherever the runtime folder points, and however the folder
+// under /tmp where it used to fall back is set: a second start hands over and ends.
+TEST_F(ViewerProcessTest, StartsMeetWithoutARuntimeFolderAndPastAnotherUsersFolder)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
+    const std::string fallback = "/tmp/clavora-" + std::to_string(getuid());
+    struct stat existing { };
+    const bool existed = lstat(fallback.c_str(), &existing) == 0;
+    if (!existed) {
+        ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+    }
+    ASSERT_EQ(chown(fallback.c_str(), 65534, 65534), 0);
+    unsetenv("XDG_RUNTIME_DIR");
+
+    StartViewer(samples_ + "legacy.key");
+    EXPECT_EQ(RunToEnd({QString::fromStdString(samples_ + "znkf.key")}, kNoDisplay), 0);
+    EXPECT_EQ(ReadFile(KeyTempCopyPath()), ReadFile(samples_ + "znkf.key"));
+    setenv("XDG_RUNTIME_DIR", Path("other-run").c_str(), 1);
+    EXPECT_EQ(RunToEnd({QString::fromStdString(samples_ + "full-tree.key")}, kNoDisplay), 0);
+    EXPECT_EQ(ReadFile(KeyTempCopyPath()), ReadFile(samples_ + "full-tree.key"));
+
+    if (existed)
+        chown(fallback.c_str(), existing.st_uid, existing.st_gid);
+    else
+        rmdir(fallback.c_str());
 }
 
 }  // namespace

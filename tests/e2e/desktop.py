@@ -280,6 +280,9 @@ class DesktopTest(unittest.TestCase):
             "XDG_CACHE_HOME": os.path.join(home, ".cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
             "CLAVORA_FLOPPY": self.floppy,
+            # A meeting point of the test's own: viewers of suites running side by side, as the
+            # same user, do not hand keys to each other.
+            "CLAVORA_INSTANCE": self.root,
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_QPA_PLATFORM": "xcb",
         })
@@ -298,10 +301,10 @@ class DesktopTest(unittest.TestCase):
         self.viewers.append(viewer)
         return viewer
 
-    def run_clavora(self, *args):
+    def run_clavora(self, *args, env=None):
         """A start that must end by itself (a second instance); returns its exit status."""
         try:
-            return subprocess.run([CLAVORA, *args], env=self.env, timeout=TIMEOUT,
+            return subprocess.run([CLAVORA, *args], env=env or self.env, timeout=TIMEOUT,
                                   capture_output=True).returncode
         except subprocess.TimeoutExpired:
             raise AssertionError("a second start of clavora %s did not end" % " ".join(args))

@@ -62,6 +62,39 @@ class HandOver(DesktopTest):
         viewer.shows_key(second)
         self.assertIsNone(viewer.process.poll(), "the first window closed")
 
+    def test_starts_with_different_runtime_folders_end_in_one_window(self):
+        folder = self.key_folder(first="legacy.key", second="znkf.key")
+        viewer = self.start_viewer(os.path.join(folder, "first.key"))
+        viewer.shows_key(os.path.join(folder, "first.key"))
+        other = os.path.join(self.root, "other-runtime")
+        os.makedirs(other, mode=0o700)
+        second = os.path.join(folder, "second.key")
+        self.assertEqual(self.run_clavora(second, env=dict(self.env, XDG_RUNTIME_DIR=other)), 0,
+                         "a start with another runtime folder did not hand its key over")
+        viewer.shows_key(second)
+
+    @unittest.skipUnless(os.getuid() == 0, "needs root to give a folder to another user")
+    def test_another_users_folder_under_tmp_does_not_stop_the_hand_over(self):
+        fallback = "/tmp/clavora-%d" % os.getuid()
+        existed = os.path.lexists(fallback)
+        if not existed:
+            os.mkdir(fallback, 0o700)
+        owner = os.lstat(fallback)
+        os.chown(fallback, 65534, 65534)
+        try:
+            del self.env["XDG_RUNTIME_DIR"]
+            folder = self.key_folder(first="legacy.key", second="znkf.key")
+            viewer = self.start_viewer(os.path.join(folder, "first.key"))
+            viewer.shows_key(os.path.join(folder, "first.key"))
+            second = os.path.join(folder, "second.key")
+            self.assertEqual(self.run_clavora(second), 0, "the second start did not hand over")
+            viewer.shows_key(second)
+        finally:
+            if existed:
+                os.chown(fallback, owner.st_uid, owner.st_gid)
+            else:
+                os.rmdir(fallback)
+
     def test_a_key_file_dropped_onto_the_window_is_shown(self):
         folder = self.key_folder(shown="legacy.key", dropped="znkf.key")
         dropped = os.path.join(folder, "dropped.key")
