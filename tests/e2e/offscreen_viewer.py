@@ -8,7 +8,9 @@ import time
 
 def show_key_offscreen(test, program, key, env, timeout=15):
     """Starts program on key with env, waits until the key is shown, then ends the viewer;
-    test's assertions report a viewer that ends early or shows nothing."""
+    test's assertions report a viewer that ends early or shows nothing. The viewer gets a
+    meeting point of its own, so that no viewer of a test running beside it takes its key."""
+    env = dict(env, CLAVORA_INSTANCE=env.get("CLAVORA_INSTANCE") or env["XDG_CACHE_HOME"])
     viewer = subprocess.Popen([program, key], env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     shown = os.path.join(env["XDG_CACHE_HOME"], "clavora", "~~temp~~.key")
