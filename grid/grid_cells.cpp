@@ -11,7 +11,10 @@ void CellText::assign(std::string_view text)
     // itself.
     std::array<unsigned char, kInline + 1> made{};
     if (text.size() <= kInline) {
-        std::memcpy(made.data(), text.data(), text.size());
+        // An empty view may carry a null pointer, which memcpy must not be given even for no
+        // bytes.
+        if (!text.empty())
+            std::memcpy(made.data(), text.data(), text.size());
         made[kInline] = static_cast<unsigned char>(text.size());
     } else {
         char* block = new char[text.size()];

@@ -1,5 +1,6 @@
 // The cell's compact text: texts on both sides of the 23 bytes kept inline, copies and moves that
-// leave each text its own storage, and a text assigned a view of itself.
+// leave each text its own storage, a text assigned a view of itself, and an empty view with no
+// data.
 #include "grid/grid_cell.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,10 @@ TEST(CellText, KeepsEveryLengthAcrossCopiesAndMoves)
         EXPECT_EQ(assigned.str(), text.substr(length / 2));
         assigned.clear();
         EXPECT_EQ(assigned.str(), "");
+        // An empty view may have no data at all (an empty value of a key); the sanitizer pass
+        // catches a copy from its null pointer.
+        cell.assign(std::string_view{});
+        EXPECT_EQ(cell.str(), "");
     }
 }
 
