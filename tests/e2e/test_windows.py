@@ -64,11 +64,14 @@ class ErrorBox(DesktopTest):
         viewer.shows_key(os.path.join(folder, "key.key"))
         viewer.press("push button", "复制到软盘")
         viewer.dialog("Error", role="alert")
-        # The title the window manager shows, as the X server holds it.
-        wait_for(lambda: subprocess.run(["xdotool", "search", "--pid", str(viewer.process.pid),
-                                         "--name", "^Error$"], capture_output=True,
-                                        text=True).stdout.split(),
-                 "no window of the viewer is titled \"Error\" alone")
+        # The titles the window manager shows, as the X server holds them.
+        def titles():
+            windows = subprocess.run(["xdotool", "search", "--pid", str(viewer.process.pid)],
+                                     capture_output=True, text=True).stdout.split()
+            return [subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                   text=True).stdout.rstrip("\n") for window in windows]
+        wait_for(lambda: "Error" in titles(),
+                 lambda: "no window of the viewer is titled \"Error\" alone: %s" % titles())
 
 
 if __name__ == "__main__":
