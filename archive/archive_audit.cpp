@@ -226,8 +226,10 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
 
     if (database) {
         std::vector<const AuditRecord*> fresh;
+        // What is not a regular file (a dangling link, a root that names nothing) was not opened
+        // and is looked at anew by every audit: the database keeps only files.
         for (size_t slot : toRead)
-            if (present[slot])
+            if (present[slot] && files[slot].regular)
                 fresh.push_back(&records[slot]);
         std::string error;
         if (!database->Store(fresh, !result.stopped, settings.today, settings.expiringDays, &error))

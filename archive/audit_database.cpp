@@ -254,6 +254,8 @@ sqlite3* OpenConnection(const std::string& path, int* code)
 bool UnderRoot(const std::string& path, const std::vector<std::string>& roots)
 {
     for (std::string root : roots) {
+        if (root.empty())
+            continue;  // names no file; as a prefix it would claim every absolute path
         while (root.size() > 1 && root.back() == '/')
             root.pop_back();
         if (path == root)

@@ -108,13 +108,29 @@ TEST_F(AuditDatabaseTest, AddedChangedAndDeletedFilesAreFollowed)
     EXPECT_NE(
         rows[1].find("today.key|" + ArchiveSerialText(8) + "|expiring|0|[]"), std::string::npos)
         << rows[1];
-    // The database and the audit agree on every file.
-    EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], std::to_string(result.records.size()));
+    // The database and the audit agree on every file (the dangling link is none).
+    EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], std::to_string(result.records.size() - 1));
     for (const AuditRecord& record : result.records) {
         if (Relative(record.path) == "2024/Customer1.KEY") {
             EXPECT_EQ(record.sameSerial.size(), 2u);  // sent-twice.key and now new.key
         }
     }
+}
+
+TEST_F(AuditDatabaseTest, OnlyFilesGoneFromTheWalkedFoldersAreForgotten)
+{
+    Audit();
+    const std::string all = std::to_string(ExpectedArchive().size() - 1);  // files only
+    AuditSettings part;
+    part.roots = {archive_.PathOf("palm"), ""};  // "" names no folder, and no prefix of others
+    part.today = ARCHIVE_TODAY;
+    part.databasePath = database_;
+    RunAudit(part);
+    EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], all);
+    ASSERT_EQ(::unlink(archive_.PathOf("palm/tagged.PDB").c_str()), 0);
+    RunAudit(part);
+    EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], std::to_string(ExpectedArchive().size() - 2));
+    EXPECT_TRUE(Query("SELECT path FROM keys WHERE path LIKE '%tagged.PDB'").empty());
 }
 
 TEST_F(AuditDatabaseTest, TheViewAnswersTheReadmeQuery)
@@ -123,7 +139,8 @@ TEST_F(AuditDatabaseTest, TheViewAnswersTheReadmeQuery)
     EXPECT_EQ(Query("SELECT company, expires FROM keys WHERE state = 'expiring' AND company <> '' "
                     "ORDER BY path"),
         std::vector<std::string>{"青石科技有限公司|2025-06-11"});
-    EXPECT_EQ(Query("SELECT count(*) FROM keys WHERE state = 'refused'")[0], "2");
+    // The damaged key; the dangling link is no file to keep.
+    EXPECT_EQ(Query("SELECT count(*) FROM keys WHERE state = 'refused'")[0], "1");
 }
 
 TEST_F(AuditDatabaseTest, ADamagedOrForeignDatabaseIsMadeAnew)
@@ -202,7 +219,8 @@ TEST_F(AuditDatabaseTest, TwoAuditsWritingOneDatabaseAtOnceBothFinish)
         EXPECT_EQ(result.error, "");
         EXPECT_EQ(result.records.size(), ExpectedArchive().size() + 60);
     }
-    EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], std::to_string(ExpectedArchive().size() + 60));
+    EXPECT_EQ(
+        Query("SELECT count(*) FROM keys")[0], std::to_string(ExpectedArchive().size() - 1 + 60));
 }
 
 }  // namespace
