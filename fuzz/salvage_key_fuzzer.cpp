@@ -1,6 +1,8 @@
 // The salvage reading: SalvageKeyFile on a file holding the input, and the tree stream reader's
-// salvage form on the input as a stream. A salvage only ever follows a refusal that names a
-// container, and a stream that reads whole salvages to the very same tree.
+// salvage form on the input as a stream; and the byte map of the file, which peels its levels with
+// the layers in their salvage form. A salvage only ever follows a refusal that names a container,
+// a stream that reads whole salvages to the very same tree, and every map covers each level's
+// bytes once.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "fuzz/fuzz_input_file.h"
 #include "fuzz/tree_dump.h"
 #include "keyfile/key_file.h"
+#include "keyfile/key_map.h"
 
 namespace {
 
@@ -31,6 +34,24 @@ void SalvageFile(const uint8_t* data, size_t size)
     }
     if (TreeNode* tree = key->Tree())
         (void)DumpTree(tree);
+}
+
+void MapFile(const uint8_t* data, size_t size)
+{
+    std::string unreadable;
+    const std::optional<KeyMap> map = MapKeyFile(WriteInputFile(data, size), &unreadable);
+    if (!map || map->levels.empty() || map->levels[0].size != size)
+        std::abort();
+    std::vector<uint64_t> covered(map->levels.size(), 0);
+    for (const MapRegion& region : map->regions) {
+        if (region.level >= covered.size() || region.offset != covered[region.level] ||
+            region.length == 0)
+            std::abort();  // a gap, an overlap or an empty region
+        covered[region.level] += region.length;
+    }
+    for (size_t level = 0; level < covered.size(); ++level)
+        if (covered[level] != map->levels[level].size)
+            std::abort();
 }
 
 void SalvageStream(const uint8_t* data, size_t size)
@@ -60,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SalvageFile(data, size);
     SalvageStream(data, size);
+    MapFile(data, size);
     return 0;
 }

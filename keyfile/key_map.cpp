@@ -19,8 +19,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A decoded level never grows beyond this, whatever its layers claim.
-constexpr size_t kMaxLevel = 64u << 20;
+// A decoded level is held whole, unlike in a load, which streams it: it never grows beyond 256
+// times the file (more than any LZ level of a real key expands) and never beyond 64 MiB, so that
+// stacked LZ layers cannot multiply a small file into a large map.
+size_t LevelLimit(size_t fileSize) { return std::min<size_t>(64u << 20, fileSize * 256 + 65536); }
 
 std::string Hex32(uint32_t value)
 {
@@ -249,7 +251,8 @@ void MapCheckedBlocks(
 }
 
 // Decodes the layer whose header starts the level at `start`; the parameters join the map.
-Bytes DecodeLevel(KeyMap& map, LevelMap& level, const Bytes& bytes, const StreamLayer* kind)
+Bytes DecodeLevel(
+    KeyMap& map, LevelMap& level, const Bytes& bytes, const StreamLayer* kind, size_t limit)
 {
     LayerChain chain;
     LayerChain_Init(&chain, std::malloc, std::free);
@@ -261,7 +264,7 @@ Bytes DecodeLevel(KeyMap& map, LevelMap& level, const Bytes& bytes, const Stream
         level.Take(in.at - level.At(), std::string(kind->name) + " parameters");
         const LayerSource decoded = Layer_OutputOf(layer);
         uint8_t chunk[65536];
-        for (uint32_t got = 1; got > 0 && out.size() < kMaxLevel;) {
+        for (uint32_t got = 1; got > 0 && out.size() < limit;) {
             decoded.read(chunk, sizeof chunk, &got, decoded.context);
             out.insert(out.end(), chunk, chunk + got);
         }
@@ -400,7 +403,7 @@ void MapWrapped(KeyMap& map, const Bytes& file)
             MapTreeStream(map, *current, level);
             return;
         }
-        Bytes decoded = DecodeLevel(map, *current, level, kind);
+        Bytes decoded = DecodeLevel(map, *current, level, kind, LevelLimit(file.size()));
         inner.push_back(std::make_unique<LevelMap>(
             map, "level " + std::to_string(depth + 1) + " (" + kind->name + ")", decoded.size()));
         current = inner.back().get();
