@@ -40,7 +40,12 @@ void MapFile(const uint8_t* data, size_t size)
 {
     std::string unreadable;
     const std::optional<KeyMap> map = MapKeyFile(WriteInputFile(data, size), &unreadable);
-    if (!map || map->levels.empty() || map->levels[0].size != size)
+    if (!map) {
+        if (unreadable.empty())
+            std::abort();  // no map without the cause
+        return;            // an empty file cannot be opened at all
+    }
+    if (map->levels.empty() || map->levels[0].size != size)
         std::abort();
     std::vector<uint64_t> covered(map->levels.size(), 0);
     for (const MapRegion& region : map->regions) {
