@@ -5,6 +5,7 @@
 
 #include "app/resource_ids.h"
 #include "app/status_box.h"
+#include "clavora_version.h"
 #include "keyfile/key_file.h"
 #include "platform/list_view.h"
 #include "present/key_grid.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -285,14 +287,19 @@ TEST_F(MainWindowBehaviourTest, ShortcutsDoWhatTheirButtonsDoAndNothingWhileThey
     EXPECT_EQ(window->ItemText(IDC_KEY_PATH), Path("keys/a.key"));
     EXPECT_NE(GetRowValue(window->Grid(), ROW_COMPANY), "typed");
 
-    // F1 opens the about box, as the logo does.
+    // F1 opens the about box, as the logo does; it names the project's version.
     std::string aboutTitle;
+    QStringList aboutTexts;
     EXPECT_TRUE(AnswerModal<QDialog>([&] { QTest::keyClick(widget, Qt::Key_F1); },
         [&](QDialog& about) {
             aboutTitle = about.windowTitle().toStdString();
+            for (const QLabel* label : about.findChildren<QLabel*>())
+                aboutTexts << label->text();
             about.reject();
         }));
     EXPECT_EQ(aboutTitle, "关于 ZN Clavora");
+    EXPECT_TRUE(aboutTexts.contains(QString("ZN Clavora %1 版").arg(CLAVORA_VERSION)))
+        << aboutTexts.join("|").toStdString();
 }
 
 TEST_F(MainWindowBehaviourTest, OpenAsksForAFileUnlessTheFloppyHoldsExactlyOneKey)
