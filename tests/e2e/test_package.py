@@ -22,8 +22,13 @@ APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
 SYSTEM_DATA_DIRS = "/usr/local/share:/usr/share"
 
 
-def run(*command, env=None):
-    return subprocess.run(command, capture_output=True, text=True, env=env)
+# Every step has its own limit, well inside CTest's: a step that hangs fails the suite through
+# Python, so the purge still runs (CTest's own timeout would kill the suite before it).
+STEP_TIMEOUT = 120
+
+
+def run(*command, env=None, timeout=STEP_TIMEOUT):
+    return subprocess.run(command, capture_output=True, text=True, env=env, timeout=timeout)
 
 
 def package_installed():
@@ -40,7 +45,9 @@ class DebianPackage(DesktopTest):
             raise unittest.SkipTest("clavora is installed on this machine already; left alone")
         cls.folder = tempfile.mkdtemp(prefix="clavora-package-")
         cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
-        made = run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.folder)
+        # cpack installs the build tree, which test.sh has built completely before the tests.
+        made = run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.folder,
+                   timeout=240)
         if made.returncode != 0:
             raise AssertionError("cpack failed:\n" + made.stdout + made.stderr)
         packages = glob.glob(os.path.join(cls.folder, "clavora_*_amd64.deb"))
