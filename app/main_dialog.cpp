@@ -2,6 +2,7 @@
 #include "app/main_dialog.h"
 
 #include "app/about_dialog.h"
+#include "app/compare_dialog.h"
 #include "app/placement.h"
 #include "app/resource_ids.h"
 #include "platform/app_paths.h"
@@ -57,6 +58,7 @@ CMainDialog::CMainDialog(std::string commandLinePath)
     MapCommand(IDC_PRINT, [this] { OnPrint(); });
     MapCommand(IDC_ENABLE, [this] { OnEnable(); });
     MapCommand(IDC_LOGO, [this] { OnAbout(); });
+    MapCommand(ID_COMPARE_KEYS, [this] { OnCompare(); });
 
     // The desktop's ways to the same commands; each does nothing while its button is disabled.
     AddAccelerator("Ctrl+O", ID_FILE_OPEN);
@@ -65,9 +67,11 @@ CMainDialog::CMainDialog(std::string commandLinePath)
     AddAccelerator("Alt+Right", IDC_NEXT);
     AddAccelerator("Ctrl+P", IDC_PRINT);
     AddAccelerator("F1", IDC_LOGO);
+    AddAccelerator("Ctrl+D", ID_COMPARE_KEYS);
     DragAcceptFiles(true);
 }
 
+// The compare window is complete here, where its owner ends.
 CMainDialog::~CMainDialog() = default;
 
 void CMainDialog::DoDataExchange(DataExchange& exchange)
@@ -85,6 +89,8 @@ bool CMainDialog::OnInitDialog()
 
     if (std::string_view about = LoadText(IDS_ABOUT_MENU); !about.empty())
         AppendSystemMenuItem(IDM_ABOUTBOX, about);
+    AppendSystemMenuItem(IDM_COMPARE, LoadText(IDS_COMPARE_MENU));
+    SetKeyOnScreen(false);
 
     SetIcon(IDR_MAINFRAME);
 
@@ -156,6 +162,8 @@ void CMainDialog::OnSysCommand(unsigned id)
 {
     if ((id & 0xFFF0) == IDM_ABOUTBOX)
         OnAbout();
+    else if ((id & 0xFFF0) == IDM_COMPARE)
+        OnCompare();
 }
 
 void CMainDialog::OnAbout()
@@ -164,8 +172,12 @@ void CMainDialog::OnAbout()
     about.DoModal();
 }
 
-void CMainDialog::OnDropFiles(const std::vector<std::string>& paths)
+void CMainDialog::OnDropFiles(const std::vector<std::string>& paths, unsigned keyFlags)
 {
-    if (!paths.empty())
+    if (paths.empty())
+        return;
+    if ((keyFlags & MK_CONTROL) && keyOnScreen_)
+        CompareWith(paths.front());
+    else
         OpenKeyFile(paths.front());
 }

@@ -10,8 +10,12 @@
 #include "platform/dialog.h"
 #include "present/key_view.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class CCompareDialog;
 
 // The main window's template: 532 × 356 dialog units, caption "ZN Clavora", its controls in tab
 // order with their anchors.
@@ -51,6 +55,16 @@ public:
     void PrintCard();
     void OnEnable();
     void OnAbout();
+    // Compares the key on screen with another key file, asked for with the Open command's
+    // dialog; nothing without a key on screen.
+    void OnCompare();
+    // Compares the key on screen with the key file at path in the compare window, both read as
+    // this window reads keys; a file that cannot be shown is reported as ShowKeyFile reports it.
+    void CompareWith(const std::string& path);
+    // Whether a key is on screen (the last ShowKeyFile showed one), which comparing needs.
+    bool KeyOnScreen() const { return keyOnScreen_; }
+    // The compare window; null until the first comparison.
+    CCompareDialog* CompareWindow() const { return compare_.get(); }
 
     bool CardTemplatePresent() const { return cardTemplatePresent_; }
     const std::string& CardTemplatePath() const { return cardTemplatePath_; }
@@ -66,7 +80,8 @@ public:
     void OnClose() override;
     void OnSize(int width, int height) override;
     void OnSysCommand(unsigned id) override;
-    void OnDropFiles(const std::vector<std::string>& paths) override;
+    // A drop opens the key; with Ctrl held it compares the key on screen with it.
+    void OnDropFiles(const std::vector<std::string>& paths, unsigned keyFlags) override;
 
 private:
     // Presents the key at path into the view with the card template as it is now.
@@ -83,6 +98,9 @@ private:
     // Why Refresh and the floppy copy cannot use the temporary copy (which file, and the
     // system's reason); empty when they can.
     std::string KeyCopyProblem() const;
+    void SetKeyOnScreen(bool shown);
+    // The Open command's file dialog, starting in the floppy folder when asked; the chosen path.
+    std::optional<std::string> AskForKeyFile(bool startOnFloppy);
 
     KeyView view_;
     FolderList folders_;
@@ -92,4 +110,6 @@ private:
     bool cardTemplatePresent_ = false;
     int rememberSeller_ = 0;
     int keyCopyError_ = 0;
+    bool keyOnScreen_ = false;
+    std::unique_ptr<CCompareDialog> compare_;
 };

@@ -80,11 +80,13 @@ void CMainDialog::ShowKeyFile(const std::string& path)
         // The previous key's texts leave the screen before the box says that this file is none.
         UpdateData(false);
         EnableCardCommands(false);
+        SetKeyOnScreen(false);
         if (ShowRefusal(result))
             ShowSalvagedKey(path);
         return;
     }
     EnableCardCommands(true);
+    SetKeyOnScreen(true);
     UpdateData(false);
 }
 
@@ -142,13 +144,18 @@ void CMainDialog::OnOpen()
         OpenKeyFile(floppyKey);
         return;
     }
+    if (std::optional<std::string> chosen = AskForKeyFile(floppyKeys > 1))
+        OpenKeyFile(*chosen);
+}
+
+std::optional<std::string> CMainDialog::AskForKeyFile(bool startOnFloppy)
+{
     OpenFileOptions options;
     options.filter = LoadText(IDS_KEY_FILE_FILTER);
     options.defaultExtension = LoadText(IDS_KEY_DEFAULT_EXT);
-    if (floppyKeys > 1)
+    if (startOnFloppy)
         options.initialFolder = FloppyFolder();
-    if (std::optional<std::string> chosen = ShowOpenFileDialog(this, options))
-        OpenKeyFile(*chosen);
+    return ShowOpenFileDialog(this, options);
 }
 
 void CMainDialog::OnNext()

@@ -6,6 +6,7 @@
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDD_MAIN = 102;
 constexpr int IDD_STATUS = 130;
+constexpr int IDD_COMPARE = 140;
 
 // Images (app/resources).
 constexpr int IDR_MAINFRAME = 128;  // the application icon
@@ -37,6 +38,11 @@ constexpr int IDC_DAMAGE_WARNING = 1066;  // above the grid while a salvaged key
 // The refusal box's answer that asks for a damaged key's readable part.
 constexpr int IDC_SHOW_READABLE_PART = 1067;
 
+// Controls of the compare window.
+constexpr int IDC_COMPARE_SUMMARY = 1100;
+constexpr int IDC_ONLY_DIFFERENCES = 1101;
+constexpr int IDC_COMPARE_GRID = 1102;
+
 // The status box's text.
 constexpr int IDC_STATUS_TEXT = 1043;
 
@@ -44,3 +50,5 @@ constexpr int IDC_STATUS_TEXT = 1043;
 constexpr unsigned IDM_ABOUTBOX = 0x0010;  // the window menu's about item
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_APP_CLOSE = 32772;  // ends the main window as Exit does
+constexpr unsigned IDM_COMPARE = 0x0020;  // the window menu's compare item
+constexpr int ID_COMPARE_KEYS = 32800;    // compares the key on screen with another (Ctrl+D)

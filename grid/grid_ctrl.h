@@ -254,6 +254,9 @@ public:
     // and the fixed-cell click handlers come between CellText and MeasureCell; the in-place
     // editor and painting operations between MeasureCell and CreateCellObject.
     virtual std::string CellText(int row, int column) const;  // "" for an invalid cell
+    // What the title tip over the cell shows when it does not fit: the cell's text, unless a
+    // grid says more there (a file name's full path).
+    virtual std::string TitleTipText(int row, int column) const { return CellText(row, column); }
     // Empties every selected cell that can be edited, marking it modified (with editing allowed).
     virtual void CutSelection();
     // The selected span as text, cells separated by tabs and rows by CR LF; a selected empty

@@ -45,5 +45,5 @@ void CGridCtrl::OfferTitleTip(Point point)
         !CellBounds(cell.row, cell.column, bounds))
         return;
     const LogFont font = CellFont(cell.row, cell.column);
-    input_.titleTip->ShowTip(textBounds, CellText(cell.row, cell.column), 0, bounds, &font);
+    input_.titleTip->ShowTip(textBounds, TitleTipText(cell.row, cell.column), 0, bounds, &font);
 }

@@ -239,9 +239,13 @@ QAccessibleInterface* CellAccessible::table() const { return table_; }
 QString CellAccessible::text(QAccessible::Text kind) const
 {
     const AccessibleTable* table = table_->Table();
-    if (kind != QAccessible::Name || !table || !isValid())
+    if (!table || !isValid())
         return QString();
-    return QString::fromStdString(table->AccessibleCellText(row_, column_));
+    if (kind == QAccessible::Name)
+        return QString::fromStdString(table->AccessibleCellText(row_, column_));
+    if (kind == QAccessible::Description)
+        return QString::fromStdString(table->AccessibleCellDescription(row_, column_));
+    return QString();
 }
 
 QRect CellAccessible::rect() const

@@ -26,6 +26,9 @@ public:
     virtual int AccessibleHeaderRowCount() const = 0;
     virtual int AccessibleHeaderColumnCount() const = 0;
     virtual std::string AccessibleCellText(int row, int column) const = 0;  // UTF-8
+    // What the text alone does not say about the cell (a mark the cell's colour shows); UTF-8,
+    // empty for none.
+    virtual std::string AccessibleCellDescription(int, int) const { return {}; }
     // False when no cell has the focus.
     virtual bool AccessibleFocusCell(int& row, int& column) const = 0;
     virtual bool AccessibleCellSelected(int row, int column) const = 0;

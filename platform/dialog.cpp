@@ -2,6 +2,7 @@
 #include "platform/dialog.h"
 
 #include "platform/controls.h"
+#include "platform/drag_drop.h"
 #include "platform/image_resources.h"
 #include "platform/list_view.h"
 #include "platform/message_box.h"
@@ -138,7 +139,7 @@ protected:
             return;
         event->acceptProposedAction();
         UiWorkScope work;
-        dialog_.OnDropFiles(paths);
+        dialog_.OnDropFiles(paths, DropKeyFlags(*event));
     }
 
 private:
@@ -151,6 +152,7 @@ struct Dialog::Native {
     std::map<int, std::unique_ptr<ListView>> lists;
     std::map<int, std::unique_ptr<Window>> customs;
     std::vector<std::pair<std::string, int>> accelerators;
+    std::map<unsigned, QPointer<QAction>> menuItems;
     bool acceptDrops = false;
     int iconId = 0;
 };
@@ -365,6 +367,19 @@ void Dialog::AppendSystemMenuItem(unsigned id, std::string_view text)
         OnSysCommand(id);
     });
     widget->addAction(action);
+    native_->menuItems[id] = action;
+}
+
+void Dialog::EnableSystemMenuItem(unsigned id, bool enable)
+{
+    if (auto item = native_->menuItems.find(id); item != native_->menuItems.end() && item->second)
+        item->second->setEnabled(enable);
+}
+
+bool Dialog::IsSystemMenuItemEnabled(unsigned id) const
+{
+    auto item = native_->menuItems.find(id);
+    return item != native_->menuItems.end() && item->second && item->second->isEnabled();
 }
 
 void Dialog::DragAcceptFiles(bool accept)
@@ -492,7 +507,7 @@ void Dialog::OnClose() { OnCancel(); }
 
 void Dialog::OnSysCommand(unsigned) { }
 
-void Dialog::OnDropFiles(const std::vector<std::string>&) { }
+void Dialog::OnDropFiles(const std::vector<std::string>&, unsigned) { }
 
 void Dialog::MapCommand(int id, std::function<void()> handler)
 {

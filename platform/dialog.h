@@ -75,7 +75,10 @@ public:
     // OnSysCommand(id). Desktops give no program a say in their window menu, so the item shows
     // in the window's context menu.
     void AppendSystemMenuItem(unsigned id, std::string_view text);
-    // Accepts files dropped onto the window (OnDropFiles).
+    // Greys a menu item out (or back in); a greyed item cannot be chosen.
+    void EnableSystemMenuItem(unsigned id, bool enable);
+    bool IsSystemMenuItemEnabled(unsigned id) const;
+    // Accepts files dropped onto the window (OnDropFiles, with the MK_ flags held at the drop).
     void DragAcceptFiles(bool accept);
     // The window's big and small icon from an icon resource.
     void SetIcon(int iconResourceId);
@@ -117,7 +120,7 @@ public:
     // The close request (the window's close button, Alt+F4): OnCancel.
     virtual void OnClose();
     virtual void OnSysCommand(unsigned id);
-    virtual void OnDropFiles(const std::vector<std::string>& paths);
+    virtual void OnDropFiles(const std::vector<std::string>& paths, unsigned keyFlags);
 
 protected:
     // The command table: what a command id runs. Filled by the derived dialog's constructor.

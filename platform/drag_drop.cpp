@@ -42,20 +42,6 @@ DataOffer OfferOf(const QMimeData* data)
     return DataOffer{data->text().toStdString()};
 }
 
-unsigned KeyFlagsOf(const QDropEvent& event)
-{
-    unsigned flags = 0;
-    if (event.buttons() & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (event.buttons() & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (event.modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event.modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
 Point PointOf(const QDropEvent& event)
 {
     QPoint point = event.position().toPoint();
@@ -111,8 +97,8 @@ protected:
             }
             const DataOffer offer = OfferOf(drag.mimeData());
             const int effect = event->type() == QEvent::DragEnter
-                ? target_.OnDragEnter(offer, KeyFlagsOf(drag), PointOf(drag))
-                : target_.OnDragOver(offer, KeyFlagsOf(drag), PointOf(drag));
+                ? target_.OnDragEnter(offer, DropKeyFlags(drag), PointOf(drag))
+                : target_.OnDragOver(offer, DropKeyFlags(drag), PointOf(drag));
             // Qt sends no more moves to a widget that refused the enter; keep it asking, so
             // that a cell further on can still take the drop.
             if (event->type() == QEvent::DragEnter && effect == DROPEFFECT_NONE) {
@@ -150,6 +136,20 @@ private:
 };
 
 }  // namespace
+
+unsigned DropKeyFlags(const QDropEvent& event)
+{
+    unsigned flags = 0;
+    if (event.buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (event.buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (event.modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event.modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
 
 int DragText(Window& source, const std::string& utf8, int allowedEffects)
 {

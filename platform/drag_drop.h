@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class QDropEvent;
 class Window;
 
 constexpr int DROPEFFECT_NONE = 0;
@@ -38,6 +39,10 @@ class DropRegistration {
 public:
     virtual ~DropRegistration() = default;
 };
+
+// The MK_ flags of the mouse buttons and the Shift and Ctrl keys held during a drag event: what a
+// drop handler asks to tell a plain drop from one with a key held.
+unsigned DropKeyFlags(const QDropEvent& event);
 
 // Null when the window does not exist.
 std::unique_ptr<DropRegistration> RegisterDropTarget(Window& window, DropTarget& target);

@@ -39,19 +39,29 @@ bool AddCaptionRow(CGridCtrl& grid, std::string_view caption)
     if (row < 0)
         return false;
     if (caption.starts_with('~')) {
-        StoreText(grid, row, 1, caption.substr(1), kHeadingFormat);
-        grid.SetCellBackColor(row, 1, grid.FixedBackColor());
-        LogFont font = grid.CellFont(row, 1);
-        font.weight = FW_BOLD;
-        grid.SetCellFont(row, 1, font);
+        StoreHeadingCell(grid, row, 1, caption.substr(1));
     } else {
-        StoreText(grid, row, 0, caption, kRowFormat);
-        StoreText(grid, row, 1, "", kRowFormat);
+        StoreRowCell(grid, row, 0, caption);
+        StoreRowCell(grid, row, 1, "");
     }
     return grid.SetCellState(row, 1, grid.CellState(row, 1) | GCS_READONLY);
 }
 
 }  // namespace
+
+void StoreHeadingCell(CGridCtrl& grid, int row, int column, std::string_view title)
+{
+    StoreText(grid, row, column, title, kHeadingFormat);
+    grid.SetCellBackColor(row, column, grid.FixedBackColor());
+    LogFont font = grid.CellFont(row, column);
+    font.weight = FW_BOLD;
+    grid.SetCellFont(row, column, font);
+}
+
+void StoreRowCell(CGridCtrl& grid, int row, int column, std::string_view text)
+{
+    StoreText(grid, row, column, text, kRowFormat);
+}
 
 bool SetUpKeyGrid(CGridCtrl& grid, bool cardTemplatePresent, int rememberSeller)
 {

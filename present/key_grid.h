@@ -14,6 +14,12 @@ class CGridCtrl;
 // sized (out of memory).
 bool SetUpKeyGrid(CGridCtrl& grid, bool cardTemplatePresent, int rememberSeller);
 
+// A heading cell as the key grid draws one: the title centred on one line, in bold, on the grid's
+// fixed background. Grids that show keys in sections (the compare window) head them alike.
+void StoreHeadingCell(CGridCtrl& grid, int row, int column, std::string_view title);
+// A row's caption or value cell: the text left-aligned and vertically centred on one line.
+void StoreRowCell(CGridCtrl& grid, int row, int column, std::string_view text);
+
 // Empties every value cell except the headings' titles, then repaints.
 void ClearRowValues(CGridCtrl& grid);
 

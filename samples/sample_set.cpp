@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/cp936_text.h"
 #include "support/legacy_writer.h"
@@ -55,9 +57,23 @@ StreamValue Date(uint16_t year, uint16_t month, uint16_t day)
 TreeStreamNode Field(PropId id, StreamValue value) { return TreeStreamNode(id, std::move(value)); }
 TreeStreamNode Cp936Field(PropId id, const char* utf8) { return Field(id, Utf8ToCp936(utf8)); }
 
+// The terms of the full tree key that a renewal changes.
+struct FullTreeTerms {
+    uint16_t createdYear = 2025;
+    uint16_t expiryYear = 2026;
+    uint32_t licences = 50;
+    const char* licenceInfo = kLicenceInfo;
+    const char* requestGuid = "{6F1A2B3C-4D5E-4F60-8172-93A4B5C6D7E8}";
+    const char* parentGuid = "{0B9C8D7E-6F50-4142-A3B4-C5D6E7F80912}";
+    uint32_t category = 1;  // new
+    uint32_t nodes = 50;
+    // Application code and edition level of each product.
+    std::vector<std::pair<uint32_t, uint32_t>> products = {{16, 10}, {33, 20}, {40, 30}};
+};
+
 // Every field of the key tree, a customer with all nine details, three limits and three
 // products of different edition levels.
-Bytes FullTreeStream()
+Bytes FullTreeStream(const FullTreeTerms& terms = {})
 {
     TreeStreamNode customer(0x01010016);
     const std::pair<PropId, const char*> details[] = {{0x28010001, kCompany},
@@ -69,28 +85,28 @@ Bytes FullTreeStream()
 
     TreeStreamNode limits(0x0901001A, 3);
     limits
-        .Child(Field(0x09090001, 50))     // nodes
-        .Child(Field(0x09090002, 200))    // mailboxes
-        .Child(Field(0x09090004, 1000));  // connections
+        .Child(Field(0x09090001, terms.nodes))  // nodes
+        .Child(Field(0x09090002, 200))          // mailboxes
+        .Child(Field(0x09090004, 1000));        // connections
 
     TreeStreamNode key(ID_KEY_ROOT);
     key.Child(Cp936Field(0x28010001, "Tavrix 防病毒 企业版 许可密钥"))
-        .Child(Field(0x09010002, 3))                   // version
-        .Child(Field(0x09010003, 365))                 // days of use
-        .Child(Field(0x0B010004, Date(2026, 12, 31)))  // expiry
-        .Child(TreeStreamNode(0x01010005))             // trial key
-        .Child(TreeStreamNode(0x01010006))             // support
-        .Child(Field(0x09010007, 50))                  // number of licences
-        .Child(Cp936Field(0x28010008, kLicenceInfo))
+        .Child(Field(0x09010002, 3))                                // version
+        .Child(Field(0x09010003, 365))                              // days of use
+        .Child(Field(0x0B010004, Date(terms.expiryYear, 12, 31)))  // expiry
+        .Child(TreeStreamNode(0x01010005))                          // trial key
+        .Child(TreeStreamNode(0x01010006))                          // support
+        .Child(Field(0x09010007, terms.licences))                   // number of licences
+        .Child(Cp936Field(0x28010008, terms.licenceInfo))
         .Child(Cp936Field(0x28010009, kSupportInfo))
         .Child(Field(0x4901000A, StreamValue::Numbers({0x0038, 0x0A1B2C, 0x0000C3D4})))
         .Child(Cp936Field(0x2801000D, "Tavrix 防病毒 企业版"))
-        .Child(Field(0x0901000E, 1000))               // application id
-        .Child(Field(0x0B01000F, Date(2025, 12, 1)))  // creation
+        .Child(Field(0x0901000E, 1000))                              // application id
+        .Child(Field(0x0B01000F, Date(terms.createdYear, 12, 1)))  // creation
         .Child(Cp936Field(0x28010015, kReseller))
         .Child(customer)
-        .Child(Field(0x28010017, "{6F1A2B3C-4D5E-4F60-8172-93A4B5C6D7E8}"))
-        .Child(Field(0x28010018, "{0B9C8D7E-6F50-4142-A3B4-C5D6E7F80912}"))
+        .Child(Field(0x28010017, terms.requestGuid))
+        .Child(Field(0x28010018, terms.parentGuid))
         .Child(Field(0x09010019, 1))  // licence type: commercial
         .Child(limits)
         .Child(Field(0x0901001B, 77))  // product id
@@ -99,15 +115,31 @@ Bytes FullTreeStream()
         .Child(Field(0x0901001E, 2))       // sales channel: distribution
         .Child(Field(0x0901001F, 0x1234))  // partner id
         .Child(Cp936Field(0x28010020, kPartnerName))
-        .Child(Field(0x09010021, 4711))  // parent number
-        .Child(Field(0x09010022, 1));    // category: new
+        .Child(Field(0x09010021, 4711))             // parent number
+        .Child(Field(0x09010022, terms.category));  // category
 
     TreeStreamNode top(0x01080001);
-    top.Child(key)
-        .Child(Field(0x09080000 + 16, 10))
-        .Child(Field(0x09080000 + 33, 20))
-        .Child(Field(0x09080000 + 40, 30));
+    top.Child(key);
+    for (const auto& [code, level] : terms.products)
+        top.Child(Field(0x09080000 + code, level));
     return WriteTreeStream(top, TreeStreamLayout{1020, 1, 0xADAD});
+}
+
+// The full tree key a year on: a renewal for twice the computers, one product raised to the full
+// edition and one added; a new request, whose parent is the first key's request.
+Bytes RenewalTreeStream()
+{
+    FullTreeTerms terms;
+    terms.createdYear = 2026;
+    terms.expiryYear = 2027;
+    terms.licences = 100;
+    terms.licenceInfo = "本密钥授权在 100 台计算机上使用 Tavrix 防病毒软件。";
+    terms.parentGuid = terms.requestGuid;
+    terms.requestGuid = "{A7E3C1D2-5B4F-4E60-9A81-2C3D4E5F6071}";
+    terms.category = 2;  // extended
+    terms.nodes = 100;
+    terms.products = {{16, 10}, {33, 30}, {39, 30}, {40, 30}};
+    return FullTreeStream(terms);
 }
 
 // An old tree key: the serial number as a text and an expiry of zeros.
@@ -262,6 +294,7 @@ const std::vector<SampleFile>& SampleFiles()
 {
     static const std::vector<SampleFile> files = {
         {"full-tree.key", "TreeFile", nullptr},
+        {"full-tree-renewal.key", "TreeFile", nullptr},
         {"tree-old-serial.key", "TreeFile", nullptr},
         {"legacy.key", "LegacyFile", nullptr},
         {"znkf.key", "ZnkfFile", nullptr},
@@ -283,6 +316,7 @@ void WriteSampleSet(const std::filesystem::path& folder)
     WrappedFile noLayers;
     noLayers.innerId = 3;
     Save(folder, "full-tree.key", WriteWrappedFile(allLayers, FullTreeStream()));
+    Save(folder, "full-tree-renewal.key", WriteWrappedFile(allLayers, RenewalTreeStream()));
     Save(folder, "tree-old-serial.key", WriteWrappedFile(noLayers, OldSerialTreeStream()));
     Save(folder, "legacy.key", WriteLegacyKey(LegacySample()));
     Save(folder, "znkf.key", ZnkfSample());

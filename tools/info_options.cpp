@@ -12,6 +12,7 @@ const char* const INFO_USAGE =
     "                    [--jobs N] [--db FILE] [--all-files] PATH...\n"
     "       clavora-info --salvage [--json] PATH...\n"
     "       clavora-info --map [--json] PATH\n"
+    "       clavora-info --diff [--json] [--all] [--template FILE | --no-template] A B\n"
     "Shows what the Clavora viewer shows for each licence key file PATH.\n"
     "\n"
     "  --json           one JSON object per PATH, one per line (JSON Lines)\n"
@@ -21,6 +22,9 @@ const char* const INFO_USAGE =
     "                   (\"damaged\": {container, reason, offset}; null for a sound key)\n"
     "  --map            every byte region of the file in order, and where each grid value\n"
     "                   comes from (one PATH)\n"
+    "  --diff           what key B shows differently from key A; exit status 0 when they\n"
+    "                   show the same, 1 when they differ, 2 when either cannot be read\n"
+    "  --all            with --diff, list the equal rows too\n"
     "  --template FILE  use FILE as the card template (adds the licence agreement rows)\n"
     "  --no-template    run as if there were no card template\n"
     "  --card OUT       also draw the key's registration card into OUT: a PDF, or a PNG at\n"
@@ -65,6 +69,10 @@ std::optional<InfoOptions> ParseInfoOptions(
             options.salvage = true;
         } else if (argument == "--map") {
             options.map = true;
+        } else if (argument == "--diff") {
+            options.diff = true;
+        } else if (argument == "--all") {
+            options.all = true;
         } else if (argument == "--template" || argument == "--no-template") {
             if (templateGiven) {
                 *error = "--template and --no-template may be given only once";
@@ -106,8 +114,10 @@ std::optional<InfoOptions> ParseInfoOptions(
     if (!options.help && !CheckAuditOptions(options, error))
         return std::nullopt;
     if (!options.help &&
-        options.explain + options.salvage + options.map + options.audit.enabled > 1) {
-        *error = "--explain, --salvage, --map and --audit each show something else: give one";
+        options.explain + options.salvage + options.map + options.audit.enabled + options.diff >
+            1) {
+        *error =
+            "--explain, --salvage, --map, --audit and --diff each show something else: give one";
         return std::nullopt;
     }
     if (!options.help && (options.salvage || options.map) && !options.cardPath.empty()) {
@@ -120,6 +130,18 @@ std::optional<InfoOptions> ParseInfoOptions(
     }
     if (!options.help && options.explain && !options.cardPath.empty()) {
         *error = "--explain shows no key, so it draws no card: --card cannot go with it";
+        return std::nullopt;
+    }
+    if (!options.help && options.all && !options.diff) {
+        *error = "--all goes with --diff";
+        return std::nullopt;
+    }
+    if (!options.help && options.diff && options.paths.size() != 2) {
+        *error = "--diff compares two keys: give exactly two PATHs, A and B";
+        return std::nullopt;
+    }
+    if (!options.help && options.diff && !options.cardPath.empty()) {
+        *error = "--diff draws no card: --card cannot go with it";
         return std::nullopt;
     }
     if (!options.help && !options.cardPath.empty() && options.paths.size() != 1) {

@@ -4,6 +4,7 @@
 //   clavora-info --audit ... PATH... (tools/audit_options.h)
 //   clavora-info --salvage [--json] PATH...
 //   clavora-info --map [--json] PATH
+//   clavora-info --diff [--json] [--all] [--template FILE | --no-template] A B
 #pragma once
 
 #include <optional>
@@ -25,6 +26,8 @@ struct InfoOptions {
     bool explain = false;  // each container's verdict instead of the key
     bool salvage = false;  // a damaged key's readable part, marked unverified
     bool map = false;      // the regions of the one PATH and the source of each grid value
+    bool diff = false;     // the two PATHs compared instead of shown
+    bool all = false;      // --diff lists the equal rows too
     TemplateChoice templateChoice = TemplateChoice::Lookup;
     std::string templatePath;
     std::string cardPath;  // --card OUT: the registration card of the one PATH goes there

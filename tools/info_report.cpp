@@ -9,21 +9,6 @@
 
 namespace {
 
-void AppendJsonItems(std::string& out, const std::vector<ListItem>& items)
-{
-    out += '[';
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += i == 0 ? "[" : ", [";
-        for (size_t column = 0; column < items[i].size(); ++column) {
-            if (column > 0)
-                out += ", ";
-            AppendJsonString(out, items[i][column]);
-        }
-        out += ']';
-    }
-    out += ']';
-}
-
 void AppendTextList(std::string& out, const char* title, const ListColumn (&columns)[3],
     const std::vector<ListItem>& items)
 {
@@ -46,6 +31,28 @@ void AppendTextPane(std::string& out, const char* title, const std::string& text
 
 }  // namespace
 
+void AppendJsonItem(std::string& out, const ListItem& item)
+{
+    out += '[';
+    for (size_t column = 0; column < item.size(); ++column) {
+        if (column > 0)
+            out += ", ";
+        AppendJsonString(out, item[column]);
+    }
+    out += ']';
+}
+
+void AppendJsonItems(std::string& out, const std::vector<ListItem>& items)
+{
+    out += '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        AppendJsonItem(out, items[i]);
+    }
+    out += ']';
+}
+
 std::string FailureMessage(const std::string& path, const PresentResult& result)
 {
     if (result.status == PresentStatus::Refused)
@@ -55,6 +62,11 @@ std::string FailureMessage(const std::string& path, const PresentResult& result)
     if (std::filesystem::is_directory(path, ignored))
         return "“" + path + "”是文件夹，不是密钥文件。";
     return "找不到文件“" + path + "”。";
+}
+
+std::string FailureLine(const std::string& path, const PresentResult& result)
+{
+    return "clavora-info: " + FailureMessage(path, result) + " (" + result.reason + ")\n";
 }
 
 std::string JsonReport(const std::string& path, const PresentResult& result, const KeyView& view)

@@ -3,12 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "present/key_view.h"
 
 // The failure's message: string 107 with the path when no container accepts the file, a plain
 // "no such file" text when there is no file at the path.
 std::string FailureMessage(const std::string& path, const PresentResult& result);
+// The line on standard error for a PATH that could not be shown: the message and the precise cause.
+std::string FailureLine(const std::string& path, const PresentResult& result);
+
+// A list item as a JSON array of its three column texts; a list as an array of those.
+void AppendJsonItem(std::string& out, const ListItem& item);
+void AppendJsonItems(std::string& out, const std::vector<ListItem>& items);
 
 // One JSON object and a line feed. A salvaged key is written like a shown one, with "ok": false.
 std::string JsonReport(const std::string& path, const PresentResult& result, const KeyView& view);

@@ -15,6 +15,7 @@
 #include "present/key_grid.h"
 #include "present/key_view.h"
 #include "tools/info_audit.h"
+#include "tools/info_diff.h"
 #include "tools/info_explain.h"
 #include "tools/info_map.h"
 #include "tools/info_options.h"
@@ -75,6 +76,12 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
             cardTemplate = LoadCardTemplate(*found);
     }
 
+    if (options->diff) {
+        return DiffKeyFiles(options->paths[0], options->paths[1],
+            cardTemplate ? &*cardTemplate : nullptr, DiffOptions{options->json, options->all}, out,
+            err);
+    }
+
     if (!options->cardPath.empty() && !cardTemplate) {
         Write(err,
             "clavora-info: --card needs a card template: none was found (give one with --template "
@@ -121,8 +128,7 @@ int RunClavoraInfo(const std::vector<std::string>& arguments, std::FILE* out, st
             first = false;
         } else {
             std::fflush(out);
-            Write(err,
-                "clavora-info: " + FailureMessage(path, result) + " (" + result.reason + ")\n");
+            Write(err, FailureLine(path, result));
         }
         if (shown && !options->cardPath.empty()) {
             const card::CardFileResult card = card::WriteCardFile(
