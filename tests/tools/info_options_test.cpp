@@ -57,6 +57,14 @@ TEST(InfoOptions, UsageErrorsSayWhatIsWrong)
         {{"--explain", "--card", "c.pdf", "a"},
             "--explain shows no key, so it draws no card: --card cannot go with it"},
         {{"--card", "card.jpg", "a"}, "--card OUT must end in .pdf or .png: card.jpg"},
+        {{"--diff", "a"}, "--diff compares two keys: give exactly two PATHs, A and B"},
+        {{"--diff", "a", "b", "c"}, "--diff compares two keys: give exactly two PATHs, A and B"},
+        {{"--diff", "--explain", "a", "b"},
+            "--explain, --salvage, --map, --audit and --diff each show something else: give one"},
+        {{"--diff", "--audit", "a", "b"},
+            "--explain, --salvage, --map, --audit and --diff each show something else: give one"},
+        {{"--diff", "--card", "c.pdf", "a", "b"}, "--diff draws no card: --card cannot go with it"},
+        {{"--all", "a"}, "--all goes with --diff"},
     };
     for (const Case& c : cases) {
         std::string error;
