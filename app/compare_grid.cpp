@@ -9,7 +9,10 @@ void CCompareGrid::SetFilePaths(std::string a, std::string b)
     pathB_ = std::move(b);
 }
 
-void CCompareGrid::SetDifferingRows(std::vector<bool> differing) { differing_ = std::move(differing); }
+void CCompareGrid::SetDifferingRows(std::vector<bool> differing)
+{
+    differing_ = std::move(differing);
+}
 
 bool CCompareGrid::RowDiffers(int row) const
 {

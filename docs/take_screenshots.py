@@ -6,6 +6,8 @@
 docs/viewer-full-key.png   the main window showing samples/full-tree.key (template in effect)
 docs/card.png              the registration card of that key, as the inspector draws it
 docs/clavora-info.txt      the inspector's text report of that key
+docs/compare-window.png    the compare window: that key against samples/full-tree-renewal.key
+docs/compare-window@2x.png the same at a device pixel ratio of 2
 
 Everything runs as a Chinese-speaking user would see it (zh_CN dates and Qt's own texts)."""
 import os
@@ -28,16 +30,31 @@ from xwd_to_png import read_xwd, write_png  # noqa: E402
 DOCS = os.path.join(TOP, "docs")
 KEY = os.path.join(desktop.SAMPLES, "full-tree.key")
 SHOWN_AS = "samples/full-tree.key"
+RENEWAL = os.path.join(desktop.SAMPLES, "full-tree-renewal.key")
 
 
 class Screenshots(desktop.DesktopTest):
+    def snap(self, viewer, title, picture):
+        dump = subprocess.run(["xwd", "-silent", "-id", str(viewer.window_id(title))],
+                              capture_output=True, check=True).stdout
+        write_png(os.path.join(DOCS, picture), *read_xwd(dump))
+
     def runTest(self):
         # The key is opened by its short relative path, as a user at the top folder would.
         viewer = self.start_viewer(SHOWN_AS)
         viewer.shows_key(SHOWN_AS)
-        dump = subprocess.run(["xwd", "-silent", "-id", str(viewer.window_id())],
-                              capture_output=True, check=True).stdout
-        write_png(os.path.join(DOCS, "viewer-full-key.png"), *read_xwd(dump))
+        self.snap(viewer, "ZN Clavora", "viewer-full-key.png")
+
+        # The compare window beside it, at 1x and, from a viewer started anew, at 2x.
+        for scale, picture in (("1", "compare-window.png"), ("2", "compare-window@2x.png")):
+            viewer.stop()
+            self.env["QT_SCALE_FACTOR"] = scale
+            viewer = self.start_viewer(SHOWN_AS)
+            viewer.shows_key(SHOWN_AS)
+            window = viewer.compare_with(RENEWAL)
+            desktop.wait_for(lambda: viewer.find("label", "10 处不同", window),
+                             "the compare window does not count the differences")
+            self.snap(viewer, "比较密钥", picture)
 
         info = desktop.CLAVORA_INFO
         template = os.path.join(desktop.SAMPLES, "Clavora.cdl")

@@ -142,8 +142,8 @@ KeySide ReadKeySide(const std::string& path, const Profile* cardTemplate)
     side.path = path;
     KeyView view;
     view.cardTemplatePresent = cardTemplate != nullptr;
-    if (!SetUpKeyGrid(
-            view.grid, view.cardTemplatePresent, cardTemplate ? RememberSeller(*cardTemplate) : 0)) {
+    if (!SetUpKeyGrid(view.grid, view.cardTemplatePresent,
+            cardTemplate ? RememberSeller(*cardTemplate) : 0)) {
         side.result.reason = "out of memory while building the key grid";
         return side;
     }

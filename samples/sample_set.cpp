@@ -91,17 +91,17 @@ Bytes FullTreeStream(const FullTreeTerms& terms = {})
 
     TreeStreamNode key(ID_KEY_ROOT);
     key.Child(Cp936Field(0x28010001, "Tavrix 防病毒 企业版 许可密钥"))
-        .Child(Field(0x09010002, 3))                                // version
-        .Child(Field(0x09010003, 365))                              // days of use
+        .Child(Field(0x09010002, 3))                               // version
+        .Child(Field(0x09010003, 365))                             // days of use
         .Child(Field(0x0B010004, Date(terms.expiryYear, 12, 31)))  // expiry
-        .Child(TreeStreamNode(0x01010005))                          // trial key
-        .Child(TreeStreamNode(0x01010006))                          // support
-        .Child(Field(0x09010007, terms.licences))                   // number of licences
+        .Child(TreeStreamNode(0x01010005))                         // trial key
+        .Child(TreeStreamNode(0x01010006))                         // support
+        .Child(Field(0x09010007, terms.licences))                  // number of licences
         .Child(Cp936Field(0x28010008, terms.licenceInfo))
         .Child(Cp936Field(0x28010009, kSupportInfo))
         .Child(Field(0x4901000A, StreamValue::Numbers({0x0038, 0x0A1B2C, 0x0000C3D4})))
         .Child(Cp936Field(0x2801000D, "Tavrix 防病毒 企业版"))
-        .Child(Field(0x0901000E, 1000))                              // application id
+        .Child(Field(0x0901000E, 1000))                            // application id
         .Child(Field(0x0B01000F, Date(terms.createdYear, 12, 1)))  // creation
         .Child(Cp936Field(0x28010015, kReseller))
         .Child(customer)

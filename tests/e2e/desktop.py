@@ -222,12 +222,25 @@ class Viewer:
                  lambda: "after typing \"%s\" into the row %s it shows \"%s\""
                  % (text, caption, self.row_value(caption)))
 
-    def window_id(self):
+    def window_id(self, title="ZN Clavora"):
         out = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid), "--name",
-                              "^ZN Clavora$"], capture_output=True, text=True).stdout.split()
+                              "^%s$" % title], capture_output=True, text=True).stdout.split()
         if not out:
-            raise AssertionError("the X server knows no window \"ZN Clavora\" of clavora")
+            raise AssertionError("the X server knows no window \"%s\" of clavora" % title)
         return int(out[0])
+
+    def compare_with(self, path):
+        """Compares the key on screen with the key file at path as a user does: Ctrl+D, the path
+        typed into the open dialog; returns the compare window "比较密钥"."""
+        self.click(self.need("text", "密钥文件路径"))
+        xdotool("key", "ctrl+d")
+        name = wait_for(lambda: self.find("text", "File name:", self.app),
+                        "Ctrl+D opened no dialog asking for the other key")
+        self.click(name)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "10", path)
+        xdotool("key", "Return")
+        return self.dialog("比较密钥")
 
     def shows_key(self, path):
         """Waits until the key path field shows path and the grid shows that key's serial."""

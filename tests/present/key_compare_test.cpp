@@ -20,10 +20,10 @@ TEST(KeyCompare, ListItemsPairByIdAndOccurrence)
 {
     // A limit code may stand twice in a list ("ZNKF" keys list entries as they come): the first
     // with the first, the second with the second; the rest is only on its side.
-    const ListComparison limits = CompareKeys(Key({{"1", "节点", "5"}, {"6", "通信", "10"},
-                                                  {"6", "通信", "20"}, {"3", "通信日", "7"}}),
-        Key({{"6", "通信", "10"}, {"2", "信箱", "1"}, {"6", "通信", "25"}, {"6", "通信", "30"}}))
-                                      .limits;
+    const ListComparison limits = CompareKeys(
+        Key({{"1", "节点", "5"}, {"6", "通信", "10"}, {"6", "通信", "20"}, {"3", "通信日", "7"}}),
+        Key({{"6", "通信", "10"}, {"2", "信箱", "1"}, {"6", "通信", "25"},
+            {"6", "通信", "30"}})).limits;
     EXPECT_EQ(limits.OnlyA(), (std::vector<ListItem>{{"1", "节点", "5"}, {"3", "通信日", "7"}}));
     EXPECT_EQ(limits.OnlyB(), (std::vector<ListItem>{{"2", "信箱", "1"}, {"6", "通信", "30"}}));
     const std::vector<ItemChange> changed = limits.Changed();
@@ -57,10 +57,10 @@ TEST(KeyCompare, WindowRowsKeepTheHeadingsOfSectionsWithDifferences)
             out.emplace_back(line.caption, line.a, line.b, line.differs);
         return out;
     };
-    EXPECT_EQ(lines(true), (std::vector<Line>{{"", "许可", "", false},
-                               {"许可类型", "商业", "试用", true}, {"", "限制", "", false},
-                               {"1 节点", "5", "9", true}, {"", "信息", "", false},
-                               {"授权信息", "第一行", "第一行⏎第二行", true}}));
+    EXPECT_EQ(lines(true),
+        (std::vector<Line>{{"", "许可", "", false}, {"许可类型", "商业", "试用", true},
+            {"", "限制", "", false}, {"1 节点", "5", "9", true}, {"", "信息", "", false},
+            {"授权信息", "第一行", "第一行⏎第二行", true}}));
     const std::vector<Line> all = lines(false);
     // The 4 grid rows, the heading of the empty product list, the limits' heading and its limit,
     // the panes' heading and both panes.
