@@ -25,17 +25,17 @@ const std::vector<CompareControl>& CompareControls()
     using K = ControlKind;
     static const std::vector<CompareControl> controls = [] {
         std::vector<CompareControl> list = {
-            {MakeControl(IDC_COMPARE_SUMMARY, K::Static, "", 5, 6, 250, 9),
+            {MakeControl(IDC_COMPARE_SUMMARY, K::Static, "", 5, 6, 230, 9),
                 Anchors{true, true, true, false}},
             {MakeControl(IDC_ONLY_DIFFERENCES, K::CheckBox,
-                 std::string(LoadText(IDS_COMPARE_ONLY_DIFFERENT)), 300, 4, 115, 12,
+                 std::string(LoadText(IDS_COMPARE_ONLY_DIFFERENT)), 240, 4, 115, 12,
                  BS_AUTOCHECKBOX | WS_TABSTOP),
                 Anchors{false, true, true, false}},
-            {MakeControl(IDC_COMPARE_GRID, K::Custom, "", 5, 19, 410, 259, WS_BORDER | WS_TABSTOP,
+            {MakeControl(IDC_COMPARE_GRID, K::Custom, "", 5, 19, 350, 209, WS_BORDER | WS_TABSTOP,
                  std::string(LoadText(IDS_COMPARE_GRID))),
                 Anchors{true, true, true, true}},
-            {MakeControl(IDCANCEL, K::PushButton, std::string(LoadText(IDS_COMPARE_CLOSE)), 365,
-                 283, 50, 12, WS_TABSTOP),
+            {MakeControl(IDCANCEL, K::PushButton, std::string(LoadText(IDS_COMPARE_CLOSE)), 305,
+                 233, 50, 12, WS_TABSTOP),
                 Anchors{false, false, true, true}},
         };
         list[2].control.className = GRID_WINDOW_CLASS;
@@ -53,8 +53,10 @@ DialogTemplate CompareDialogTemplate()
     DialogTemplate dialog;
     dialog.id = IDD_COMPARE;
     dialog.caption = std::string(LoadText(IDS_COMPARE_TITLE));
-    dialog.cx = 420;
-    dialog.cy = 300;
+    // Small enough to stand beside the main window, and on a 1280 × 1024 screen at twice the
+    // scale.
+    dialog.cx = 360;
+    dialog.cy = 250;
     dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
         WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     for (const CompareControl& entry : CompareControls())

@@ -14,6 +14,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build"))
@@ -54,6 +55,7 @@ class Screenshots(desktop.DesktopTest):
             window = viewer.compare_with(RENEWAL)
             desktop.wait_for(lambda: viewer.find("label", "10 处不同", window),
                              "the compare window does not count the differences")
+            time.sleep(1)  # its first paint
             self.snap(viewer, "比较密钥", picture)
 
         info = desktop.CLAVORA_INFO

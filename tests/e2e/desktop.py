@@ -223,20 +223,49 @@ class Viewer:
                  % (text, caption, self.row_value(caption)))
 
     def window_id(self, title="ZN Clavora"):
-        out = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid), "--name",
-                              "^%s$" % title], capture_output=True, text=True).stdout.split()
-        if not out:
-            raise AssertionError("the X server knows no window \"%s\" of clavora" % title)
-        return int(out[0])
+        """The X window of clavora titled title; the server may carry a window of the program's
+        own under "title — ZN Clavora"."""
+        windows = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
+                                 capture_output=True, text=True).stdout.split()
+        for window in windows:
+            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                  text=True).stdout.rstrip("\n")
+            if name in (title, title + " — ZN Clavora"):
+                return int(window)
+        raise AssertionError("the X server knows no window \"%s\" of clavora" % title)
+
+    def _focused_text_in_other_dialog(self):
+        for index in range(self.app.childCount):
+            window = self.app.getChildAtIndex(index)
+            if window is None or window.name in ("ZN Clavora", "比较密钥"):
+                continue
+            if not window.getState().contains(pyatspi.STATE_ACTIVE):
+                continue
+            field = self._focused(window)
+            if field is not None and field.getRoleName() == "text":
+                return field
+        return None
+
+    def _focused(self, root):
+        for index in range(root.childCount):
+            child = root.getChildAtIndex(index)
+            if child is None or child.getRoleName() in CELL_HOLDERS:
+                continue
+            if child.getState().contains(pyatspi.STATE_FOCUSED):
+                return child
+            found = self._focused(child)
+            if found is not None:
+                return found
+        return None
 
     def compare_with(self, path):
         """Compares the key on screen with the key file at path as a user does: Ctrl+D, the path
         typed into the open dialog; returns the compare window "比较密钥"."""
         self.click(self.need("text", "密钥文件路径"))
         xdotool("key", "ctrl+d")
-        name = wait_for(lambda: self.find("text", "File name:", self.app),
-                        "Ctrl+D opened no dialog asking for the other key")
-        self.click(name)
+        # The open dialog speaks the user's language; its file name field has the focus.
+        wait_for(lambda: self._focused_text_in_other_dialog(),
+                 "Ctrl+D opened no dialog asking for the other key")
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "10", path)
         xdotool("key", "Return")
