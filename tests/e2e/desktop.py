@@ -222,16 +222,20 @@ class Viewer:
                  lambda: "after typing \"%s\" into the row %s it shows \"%s\""
                  % (text, caption, self.row_value(caption)))
 
+    def windows(self):
+        """The X windows of clavora with their titles, as the X server holds them."""
+        ids = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
+                             capture_output=True, text=True).stdout.split()
+        return [(int(window), subprocess.run(["xdotool", "getwindowname", window],
+                                             capture_output=True, text=True).stdout.rstrip("\n"))
+                for window in ids]
+
     def window_id(self, title="ZN Clavora"):
         """The X window of clavora titled title; the server may carry a window of the program's
         own under "title — ZN Clavora"."""
-        windows = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
-                                 capture_output=True, text=True).stdout.split()
-        for window in windows:
-            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                                  text=True).stdout.rstrip("\n")
+        for window, name in self.windows():
             if name in (title, title + " — ZN Clavora"):
-                return int(window)
+                return window
         raise AssertionError("the X server knows no window \"%s\" of clavora" % title)
 
     def _focused_text_in_other_dialog(self):

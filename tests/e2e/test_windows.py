@@ -3,7 +3,6 @@ could be placed by — edited by hand, or left from a monitor that is gone — s
 a window inside the screen, and a second start's key shows in it; the failed floppy copy's box is
 titled "Error" alone."""
 import os
-import subprocess
 import unittest
 
 import pyatspi
@@ -66,10 +65,7 @@ class ErrorBox(DesktopTest):
         viewer.dialog("Error", role="alert")
         # The titles the window manager shows, as the X server holds them.
         def titles():
-            windows = subprocess.run(["xdotool", "search", "--pid", str(viewer.process.pid)],
-                                     capture_output=True, text=True).stdout.split()
-            return [subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                                   text=True).stdout.rstrip("\n") for window in windows]
+            return [name for _, name in viewer.windows()]
         wait_for(lambda: "Error" in titles(),
                  lambda: "no window of the viewer is titled \"Error\" alone: %s" % titles())
 
