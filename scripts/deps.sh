@@ -55,13 +55,32 @@ clavora_thread_sanitizer_pass() {
 # The libraries that read key files, and their tests, built a second time with AddressSanitizer
 # and UndefinedBehaviorSanitizer and run. Their tests include the replay of every fuzz corpus
 # through its harness (tests/fuzz), so each input the fuzzers kept is read again under the
-# sanitizers on every run; the plain build replays the GUI-side corpora as well.
+# sanitizers on every run. Then the window side in a tree of its own: the platform layer and the
+# grid with their tests on the offscreen platform — only the programs named below, so that
+# neither the benchmarks nor the desktop tests are built a second time.
+CLAVORA_SANITIZER_GUI_TESTS=(
+  platform_window_tests platform_dialog_tests
+  grid_tests grid_screen_tests grid_input_tests
+)
+
 clavora_sanitizer_pass() {
+  # handle_sigbus=0: the file layer catches bus errors of its mapped views itself, and its tests
+  # check that any other bus error still ends the process as it would without the sanitizer.
+  local asan=detect_leaks=1:abort_on_error=1:handle_sigbus=0 ubsan=print_stacktrace=1
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLAVORA_GUI=OFF \
     -DCLAVORA_SANITIZE=address,undefined -DCLAVORA_BENCH=OFF >/dev/null
   cmake --build build-asan -j2
-  # handle_sigbus=0: the file layer catches bus errors of its mapped views itself, and its tests
-  # check that any other bus error still ends the process as it would without the sanitizer.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:handle_sigbus=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j2
+  ASAN_OPTIONS=$asan UBSAN_OPTIONS=$ubsan ctest --test-dir build-asan --output-on-failure -j2
+
+  # -O1 with the least debug information (functions and lines, what a sanitizer's report
+  # shows): these sources pull in Qt's headers, and the build time is what this pass costs.
+  cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+    -DCLAVORA_SANITIZE=address,undefined -DCLAVORA_BENCH=OFF >/dev/null
+  cmake --build build-asan-gui -j2 --target "${CLAVORA_SANITIZER_GUI_TESTS[@]}"
+  local programs
+  programs="^($(IFS='|'; echo "${CLAVORA_SANITIZER_GUI_TESTS[*]}"))\$"
+  # The font configuration library keeps its caches for the life of the process (fuzz/lsan.supp).
+  ASAN_OPTIONS=$asan UBSAN_OPTIONS=$ubsan LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp \
+    ctest --test-dir build-asan-gui -L "$programs" --output-on-failure -j2
 }
