@@ -11,6 +11,7 @@
 #include "grid/grid_cell.h"
 #include "grid/grid_image_list.h"
 #include "grid/grid_input_state.h"
+#include "grid/grid_layout.h"
 #include "grid/grid_notify.h"
 #include "grid/size_list.h"
 #include "platform/accessible_table.h"
@@ -35,6 +36,14 @@ void RegisterGridWindowClass();
 
 class DataExchange;
 
+// Which grid lines are drawn between the scrollable cells (never between fixed ones).
+enum GridLinesSetting : int {
+    GRID_LINES_NONE = 0,
+    GRID_LINES_HORIZONTAL = 1,
+    GRID_LINES_VERTICAL = 2,
+    GRID_LINES_BOTH = 3,
+};
+
 class CGridCtrl : public Window, public AccessibleTable {
 public:
     CGridCtrl(int rows = 0, int columns = 0, int fixedRows = 0, int fixedColumns = 0);
@@ -53,8 +62,16 @@ public:
     void SetFixedBackColor(COLORREF colour) { fixedBackColor_ = colour; }
     COLORREF GridLineColor() const { return gridLineColor_; }
     void SetGridLineColor(COLORREF colour) { gridLineColor_ = colour; }
-    int GridLines() const { return gridLines_; }  // 0 none, 1 horizontal, 2 vertical, 3 both
+    int GridLines() const { return gridLines_; }  // a GridLinesSetting
     void SetGridLines(int lines) { gridLines_ = lines; }
+    bool HorizontalLines() const
+    {
+        return gridLines_ == GRID_LINES_HORIZONTAL || gridLines_ == GRID_LINES_BOTH;
+    }
+    bool VerticalLines() const
+    {
+        return gridLines_ == GRID_LINES_VERTICAL || gridLines_ == GRID_LINES_BOTH;
+    }
     bool EditingAllowed() const { return editingAllowed_; }
     void SetEditingAllowed(bool on) { editingAllowed_ = on; }
     bool DragDropAllowed() const { return dragDropAllowed_; }
@@ -160,6 +177,8 @@ public:
 
     // Geometry in client pixels; the scroll positions are pixel offsets of the scrollable area.
     // Cell rectangles are inclusive: right and bottom name the cell's last pixel column and row.
+    // The operations below ask the layout of the grid as it is now.
+    GridLayout Layout() const;
     // The left-most and top-most scrollable cell on screen.
     CellRef TopLeftScrollableCell() const;
     // The scrollable rows and columns on screen; `covered` receives (0, 0, right, bottom) of
@@ -210,7 +229,7 @@ public:
 
     // Mouse and keyboard state: the mouse mode (GridMouseMode) and the anchor that Shift
     // extends the selection from.
-    int MouseMode() const { return input_.mouseMode; }
+    GridMouseMode MouseMode() const { return input_.mouseMode; }
     CellRef SelectionAnchor() const { return input_.anchor; }
     CellRef DropTargetCell() const { return input_.dropTarget; }
     unsigned AutoScrollPeriod() const { return input_.autoScrollPeriod; }
@@ -284,10 +303,10 @@ public:
     // Draw the whole grid on any context (window, memory image, printer): background, fixed
     // cells, scrollable cells and grid lines, each only where it meets the clip box.
     virtual void PaintGrid(DeviceContext& dc);
-    // One cell in its inclusive rectangle; false while drawing is disabled or for an invalid
-    // cell. The background is always filled, whatever `erase` says.
-    virtual bool PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect, bool erase);
-    virtual bool PaintCell(DeviceContext& dc, int row, int column, Rect rect, bool erase);
+    // One cell in its inclusive rectangle, its background always filled; false while drawing is
+    // disabled or for an invalid cell.
+    virtual bool PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect);
+    virtual bool PaintCell(DeviceContext& dc, int row, int column, Rect rect);
     // Makes the cell for a new (row, column) position; it takes the format of the cell directly
     // above when there is one. The grid stores it by value.
     virtual GridCell CreateCellObject(int row, int column);
@@ -333,10 +352,11 @@ private:
     void OfferTitleTip(Point point);
     void StopMouseTracking();
     void PostCommandToOwner();
-    int BorderSide(int coordinate, int first, int last, int index) const;
     // Whether the point is over a column (row) border, and the column (row) it would size.
     bool OverBorder(bool columns, Point point, int* sized) const;
-    void HoverAt(Point point);
+    // Sets the mouse mode and the pointer shape for what a pointer without a drag rests on: a
+    // column or row border that can be dragged, else nothing.
+    void SetHoverModeAt(Point point);
     void StartBorderDrag(Point point);
     Point ClampToSizedArea(Point point) const;
     void ShowTrackingLine(Point at);
@@ -360,7 +380,7 @@ private:
     COLORREF sysWindowColor_;
     COLORREF sysBtnFaceColor_;
     COLORREF sysBtnShadowColor_;
-    int gridLines_ = 3;
+    int gridLines_ = GRID_LINES_BOTH;
     bool editingAllowed_ = true;
     bool gridModified_ = false;
     bool dragDropAllowed_ = false;
@@ -398,6 +418,10 @@ private:
     bool rowResizingAllowed_ = true;
     bool columnResizingAllowed_ = true;
     int wheelScrollLines_;
+    // A size message that comes while this grid handles one (its scroll bars coming or going
+    // change its client area) is dropped. The flag is the grid's own: another grid's size
+    // message is no re-entry, and dropping it would leave that grid's scroll bars stale.
+    bool handlingSize_ = false;
     CellSet selection_;
     CellSet previousSelection_;
     GridInputState input_;

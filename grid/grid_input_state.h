@@ -18,7 +18,7 @@ class CGridDropSink;
 class DropRegistration;
 class TrackingLine;
 
-// Mouse modes: what the left button is doing.
+// Mouse modes: what the left button is doing. The numbers are part of the grid's interface.
 enum GridMouseMode : int {
     MOUSE_NOTHING = 0,
     MOUSE_SELECT_ALL = 1,
@@ -45,7 +45,7 @@ struct GridInputState {
     GridInputState(const GridInputState&) = delete;
     GridInputState& operator=(const GridInputState&) = delete;
 
-    int mouseMode = MOUSE_NOTHING;
+    GridMouseMode mouseMode = MOUSE_NOTHING;
     Point buttonDownPoint;
     Point lastMousePoint;
     CellRef buttonDownCell;

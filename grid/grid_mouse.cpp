@@ -50,7 +50,7 @@ void CGridCtrl::OnLButtonDown(unsigned keyFlags, Point point)
 
     SetCapture();
     if (input_.mouseMode == MOUSE_NOTHING)
-        HoverAt(point);
+        SetHoverModeAt(point);
     if (input_.mouseMode == MOUSE_OVER_COLUMN_BORDER || input_.mouseMode == MOUSE_OVER_ROW_BORDER) {
         StartBorderDrag(point);
     } else {
@@ -80,7 +80,7 @@ void CGridCtrl::OnMouseMove(unsigned keyFlags, Point point)
         input_.titleTip->PointerMovedTo(point);
     const bool leftHeld = keyFlags & MK_LBUTTON;
     if (!leftHeld || input_.mouseMode == MOUSE_NOTHING) {
-        HoverAt(point);
+        SetHoverModeAt(point);
         if (input_.mouseMode == MOUSE_NOTHING && titleTips_)
             OfferTitleTip(point);
         input_.lastMousePoint = point;
@@ -143,7 +143,7 @@ void CGridCtrl::OnLButtonUp(unsigned, Point point)
     // The desktop follows a released capture with a move at the pointer, which finds a border
     // under it again; without it a double-click on a border would find no border to fit.
     if (Inside(ClientRect(), point))
-        HoverAt(point);
+        SetHoverModeAt(point);
 }
 
 void CGridCtrl::OnLButtonDblClk(unsigned, Point point)

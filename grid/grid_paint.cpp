@@ -23,6 +23,14 @@ COLORREF Chosen(COLORREF cellColour, COLORREF gridColour)
 // The fill rectangle that covers every pixel of an inclusive cell rectangle.
 Rect Filled(const Rect& cell) { return Rect{cell.left, cell.top, cell.right + 1, cell.bottom + 1}; }
 
+// A block of cells painted in one walk: its rows and columns, where its first cell's top-left
+// corner lies, and whether they are fixed cells.
+struct PaintedBlock {
+    CellSpan cells;
+    Point origin;
+    bool fixed = false;
+};
+
 Rect Shrunk(const Rect& rect, int by)
 {
     return Rect{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
@@ -61,31 +69,30 @@ void CGridCtrl::PaintGrid(DeviceContext& dc)
         for (int column = 0, left = 0; column < fixedColumnCount_;
              left += ColumnWidth(column), ++column) {
             PaintFixedCell(dc, row, column,
-                Rect{left, top, left + ColumnWidth(column) - 1, top + RowHeight(row) - 1}, false);
+                Rect{left, top, left + ColumnWidth(column) - 1, top + RowHeight(row) - 1});
         }
     }
 
-    // Walks rows and columns from their starts, skipping what lies before the clip box and
-    // stopping past it, and paints each cell met.
-    const auto paintCells = [&](int firstRow, int lastRow, int top, int firstColumn, int lastColumn,
-                                int left, bool fixed) {
-        for (int row = firstRow; row <= lastRow; ++row) {
+    // Each block of cells is walked from its start, skipping what lies before the clip box and
+    // stopping past it.
+    const auto paintBlock = [&](const PaintedBlock& block) {
+        for (int row = block.cells.minRow, top = block.origin.y; row <= block.cells.maxRow; ++row) {
             const int height = RowHeight(row);
             if (top >= clip.bottom)
                 break;
             const int bottom = top + height - 1;
             if (bottom >= clip.top) {
-                int x = left;
-                for (int column = firstColumn; column <= lastColumn; ++column) {
+                int x = block.origin.x;
+                for (int column = block.cells.minColumn; column <= block.cells.maxColumn; ++column) {
                     const int width = ColumnWidth(column);
                     if (x >= clip.right)
                         break;
                     const Rect cell{x, top, x + width - 1, bottom};
                     if (cell.right >= clip.left) {
-                        if (fixed)
-                            PaintFixedCell(dc, row, column, cell, false);
+                        if (block.fixed)
+                            PaintFixedCell(dc, row, column, cell);
                         else
-                            PaintCell(dc, row, column, cell, false);
+                            PaintCell(dc, row, column, cell);
                     }
                     x += width;
                 }
@@ -93,14 +100,21 @@ void CGridCtrl::PaintGrid(DeviceContext& dc)
             top += height;
         }
     };
-    paintCells(visible.minRow, visible.maxRow, fixedHeight, 0, fixedColumnCount_ - 1, 0, true);
-    paintCells(0, fixedRowCount_ - 1, 0, visible.minColumn, visible.maxColumn, fixedWidth, true);
-    paintCells(visible.minRow, visible.maxRow, fixedHeight, visible.minColumn, visible.maxColumn,
-        fixedWidth, false);
+    const int lastFixedRow = fixedRowCount_ - 1;
+    const int lastFixedColumn = fixedColumnCount_ - 1;
+    paintBlock(PaintedBlock{
+        .cells = {visible.minRow, 0, visible.maxRow, lastFixedColumn},
+        .origin = {0, fixedHeight},
+        .fixed = true});
+    paintBlock(PaintedBlock{
+        .cells = {0, visible.minColumn, lastFixedRow, visible.maxColumn},
+        .origin = {fixedWidth, 0},
+        .fixed = true});
+    paintBlock(PaintedBlock{.cells = visible, .origin = {fixedWidth, fixedHeight}, .fixed = false});
 
     // Grid lines on the last pixel of each scrollable row and column, never between fixed cells.
     dc.SelectPen(LogPen{PS_SOLID, 0, gridLineColor_});
-    if (gridLines_ == 3 || gridLines_ == 2) {
+    if (VerticalLines()) {
         int x = fixedWidth;
         for (int column = visible.minColumn; column <= visible.maxColumn; ++column) {
             x += ColumnWidth(column);
@@ -108,7 +122,7 @@ void CGridCtrl::PaintGrid(DeviceContext& dc)
             dc.LineTo(x - 1, covered.bottom);
         }
     }
-    if (gridLines_ == 3 || gridLines_ == 1) {
+    if (HorizontalLines()) {
         int y = fixedHeight;
         for (int row = visible.minRow; row <= visible.maxRow; ++row) {
             y += RowHeight(row);
@@ -153,7 +167,7 @@ void CGridCtrl::PaintCellContent(
     dc.DrawText(CellText(row, column), rect, cell.format);
 }
 
-bool CGridCtrl::PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect, bool)
+bool CGridCtrl::PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect)
 {
     const GridCell* cell = Cell(row, column);
     if (!drawingEnabled_ || !cell)
@@ -190,7 +204,7 @@ bool CGridCtrl::PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect
     return true;
 }
 
-bool CGridCtrl::PaintCell(DeviceContext& dc, int row, int column, Rect rect, bool)
+bool CGridCtrl::PaintCell(DeviceContext& dc, int row, int column, Rect rect)
 {
     const GridCell* cell = Cell(row, column);
     if (!drawingEnabled_ || !cell)
@@ -242,11 +256,11 @@ bool CGridCtrl::PaintCell(DeviceContext& dc, int row, int column, Rect rect, boo
 void CGridCtrl::PaintCellGridLines(DeviceContext& dc, const Rect& rect) const
 {
     const LogPen previousPen = dc.SelectPen(LogPen{PS_SOLID, 0, gridLineColor_});
-    if (gridLines_ == 3 || gridLines_ == 1) {
+    if (HorizontalLines()) {
         dc.MoveTo(rect.left, rect.bottom);
         dc.LineTo(rect.right + 1, rect.bottom);
     }
-    if (gridLines_ == 3 || gridLines_ == 2) {
+    if (VerticalLines()) {
         dc.MoveTo(rect.right, rect.top);
         dc.LineTo(rect.right, rect.bottom + 1);
     }

@@ -14,19 +14,28 @@ namespace {
 // The border lines are two pixels wide, centred on the pointer.
 constexpr int TRACKING_LINE_WIDTH = 2;
 
-}  // namespace
+// A cell along one axis: its index and its first and last pixel.
+struct CellExtent {
+    int index;
+    int first;
+    int last;
+};
 
-// Which side of the cell under the point a border is near: -1 its left (top) edge, 1 its right
-// (bottom) edge, 0 none. `first`/`last` are the cell's first and last pixel along the axis; the
-// left or top edge of index 0 is the grid's edge, not a border.
-int CGridCtrl::BorderSide(int coordinate, int first, int last, int index) const
+enum class NearBorder { None, Before, After };
+
+// Which border of the cell a coordinate is within `range` pixels of: the one before it (its left
+// or top edge) or the one after it (its right or bottom edge). The edge before index 0 is the
+// grid's edge, not a border.
+NearBorder BorderNear(int coordinate, const CellExtent& cell, int range)
 {
-    if (coordinate - first <= resizeCaptureRange_ && index != 0)
-        return -1;
-    if (last + 1 - coordinate <= resizeCaptureRange_)
-        return 1;
-    return 0;
+    if (coordinate - cell.first <= range && cell.index != 0)
+        return NearBorder::Before;
+    if (cell.last + 1 - coordinate <= range)
+        return NearBorder::After;
+    return NearBorder::None;
 }
+
+}  // namespace
 
 // Column borders are found in the fixed rows, row borders in the fixed columns.
 bool CGridCtrl::OverBorder(bool columns, Point point, int* sized) const
@@ -37,15 +46,16 @@ bool CGridCtrl::OverBorder(bool columns, Point point, int* sized) const
     Rect bounds;
     if (!IsValid(cell) || !CellBounds(cell.row, cell.column, bounds))
         return false;
-    const int index = columns ? cell.column : cell.row;
-    const int side = columns ? BorderSide(point.x, bounds.left, bounds.right, index)
-                             : BorderSide(point.y, bounds.top, bounds.bottom, index);
+    const CellExtent extent = columns ? CellExtent{cell.column, bounds.left, bounds.right}
+                                      : CellExtent{cell.row, bounds.top, bounds.bottom};
+    const NearBorder side =
+        BorderNear(columns ? point.x : point.y, extent, resizeCaptureRange_);
     if (sized)
-        *sized = side < 0 ? index - 1 : index;
-    return side != 0;
+        *sized = side == NearBorder::Before ? extent.index - 1 : extent.index;
+    return side != NearBorder::None;
 }
 
-void CGridCtrl::HoverAt(Point point)
+void CGridCtrl::SetHoverModeAt(Point point)
 {
     if (columnResizingAllowed_ && OverBorder(true, point, nullptr)) {
         SetCursorShape(IDC_SIZEWE);

@@ -8,13 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// One flag for all grids: a size message that arrives while one is handled is dropped.
-bool handlingSize = false;
-
-}  // namespace
-
 void CGridCtrl::OnVScroll(int code, int trackPos) { Scroll(SB_VERT, code, trackPos); }
 
 void CGridCtrl::OnHScroll(int code, int trackPos) { Scroll(SB_HORZ, code, trackPos); }
@@ -127,9 +120,9 @@ bool CGridCtrl::OnMouseWheel(unsigned, int delta, Point)
 
 void CGridCtrl::OnSize(int, int)
 {
-    if (handlingSize)
+    if (handlingSize_)
         return;
-    handlingSize = true;
+    handlingSize_ = true;
     if (Exists()) {
         // An in-place editor (a child window with the focus) ends when the grid takes the
         // focus back. Focus elsewhere in the dialog stays where the user put it.
@@ -138,7 +131,7 @@ void CGridCtrl::OnSize(int, int)
         UpdateScrollBars();
         Invalidate();
     }
-    handlingSize = false;
+    handlingSize_ = false;
 }
 
 void CGridCtrl::OnSysColorChange()

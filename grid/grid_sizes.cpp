@@ -38,11 +38,14 @@ bool CGridCtrl::SetColumnWidth(int column, int width)
     return true;
 }
 
-int CGridCtrl::FrozenRowsHeight() const { return ClampToInt(rowHeights_.Offset(fixedRowCount_)); }
+int CGridCtrl::FrozenRowsHeight() const
+{
+    return GridAxisLayout{.sizes = rowHeights_, .fixed = fixedRowCount_}.FixedExtent();
+}
 
 int CGridCtrl::FrozenColumnsWidth() const
 {
-    return ClampToInt(columnWidths_.Offset(fixedColumnCount_));
+    return GridAxisLayout{.sizes = columnWidths_, .fixed = fixedColumnCount_}.FixedExtent();
 }
 
 int CGridCtrl::TotalHeight() const { return ClampToInt(rowHeights_.Total()); }

@@ -55,9 +55,9 @@ void CGridCtrl::RepaintCell(int row, int column, DeviceContext* dc)
         return;
     }
     if (row < fixedRowCount_ || column < fixedColumnCount_) {
-        PaintFixedCell(*dc, row, column, bounds, true);
+        PaintFixedCell(*dc, row, column, bounds);
     } else {
-        PaintCell(*dc, row, column, bounds, true);
+        PaintCell(*dc, row, column, bounds);
         PaintCellGridLines(*dc, bounds);
     }
 }

@@ -229,15 +229,15 @@ TEST(GridPaint, CellColoursOverrideTheGridsAndDefaultOnesFollowIt)
 class CountingGrid : public CGridCtrl {
 public:
     using CGridCtrl::CGridCtrl;
-    bool PaintCell(DeviceContext& dc, int row, int column, Rect rect, bool erase) override
+    bool PaintCell(DeviceContext& dc, int row, int column, Rect rect) override
     {
         ++scrollable;
-        return CGridCtrl::PaintCell(dc, row, column, rect, erase);
+        return CGridCtrl::PaintCell(dc, row, column, rect);
     }
-    bool PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect, bool erase) override
+    bool PaintFixedCell(DeviceContext& dc, int row, int column, Rect rect) override
     {
         ++fixed;
-        return CGridCtrl::PaintFixedCell(dc, row, column, rect, erase);
+        return CGridCtrl::PaintFixedCell(dc, row, column, rect);
     }
     int scrollable = 0;
     int fixed = 0;
