@@ -3,6 +3,7 @@
 
 #include "app/about_dialog.h"
 #include "app/compare_dialog.h"
+#include "app/overview_window.h"
 #include "app/placement.h"
 #include "app/resource_ids.h"
 #include "platform/app_paths.h"
@@ -14,6 +15,7 @@
 #include "present/string_table.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -59,6 +61,7 @@ CMainDialog::CMainDialog(std::string commandLinePath)
     MapCommand(IDC_ENABLE, [this] { OnEnable(); });
     MapCommand(IDC_LOGO, [this] { OnAbout(); });
     MapCommand(ID_COMPARE_KEYS, [this] { OnCompare(); });
+    MapCommand(IDM_OVERVIEW, [this] { OnOverview(); });
 
     // The desktop's ways to the same commands; each does nothing while its button is disabled.
     AddAccelerator("Ctrl+O", ID_FILE_OPEN);
@@ -68,6 +71,7 @@ CMainDialog::CMainDialog(std::string commandLinePath)
     AddAccelerator("Ctrl+P", IDC_PRINT);
     AddAccelerator("F1", IDC_LOGO);
     AddAccelerator("Ctrl+D", ID_COMPARE_KEYS);
+    AddAccelerator("Ctrl+Shift+O", IDM_OVERVIEW);
     DragAcceptFiles(true);
 }
 
@@ -91,6 +95,7 @@ bool CMainDialog::OnInitDialog()
         AppendSystemMenuItem(IDM_ABOUTBOX, about);
     AppendSystemMenuItem(IDM_COMPARE, LoadText(IDS_COMPARE_MENU));
     SetKeyOnScreen(false);
+    AppendSystemMenuItem(IDM_OVERVIEW, LoadText(IDS_OVERVIEW_MENU));
 
     SetIcon(IDR_MAINFRAME);
 
@@ -164,6 +169,8 @@ void CMainDialog::OnSysCommand(unsigned id)
         OnAbout();
     else if ((id & 0xFFF0) == IDM_COMPARE)
         OnCompare();
+    else if ((id & 0xFFF0) == IDM_OVERVIEW)
+        OnOverview();
 }
 
 void CMainDialog::OnAbout()
@@ -176,8 +183,12 @@ void CMainDialog::OnDropFiles(const std::vector<std::string>& paths, unsigned ke
 {
     if (paths.empty())
         return;
+    // A dropped folder is looked at as a whole.
+    std::error_code error;
     if ((keyFlags & MK_CONTROL) && keyOnScreen_)
         CompareWith(paths.front());
+    else if (std::filesystem::is_directory(paths.front(), error))
+        OpenOverview(paths.front());
     else
         OpenKeyFile(paths.front());
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CCompareDialog;
+class COverviewWindow;
 
 // The main window's template: 532 × 356 dialog units, caption "ZN Clavora", its controls in tab
 // order with their anchors.
@@ -65,6 +66,11 @@ public:
     bool KeyOnScreen() const { return keyOnScreen_; }
     // The compare window; null until the first comparison.
     CCompareDialog* CompareWindow() const { return compare_.get(); }
+    // The folder overview of the shown key's folder; without a key, of a folder the user picks.
+    void OnOverview();
+    // The folder overview of a folder, in the one overview window.
+    void OpenOverview(const std::string& folder);
+    COverviewWindow* Overview() const { return overview_.get(); }
 
     bool CardTemplatePresent() const { return cardTemplatePresent_; }
     const std::string& CardTemplatePath() const { return cardTemplatePath_; }
@@ -112,4 +118,5 @@ private:
     int keyCopyError_ = 0;
     bool keyOnScreen_ = false;
     std::unique_ptr<CCompareDialog> compare_;
+    std::unique_ptr<COverviewWindow> overview_;
 };

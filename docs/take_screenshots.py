@@ -8,9 +8,11 @@ docs/card.png              the registration card of that key, as the inspector d
 docs/clavora-info.txt      the inspector's text report of that key
 docs/compare-window.png    the compare window: that key against samples/full-tree-renewal.key
 docs/compare-window@2x.png the same at a device pixel ratio of 2
+docs/overview.png          the folder overview of a small archive (and overview@2x.png at scale 2)
 
 Everything runs as a Chinese-speaking user would see it (zh_CN dates and Qt's own texts)."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -32,6 +34,18 @@ DOCS = os.path.join(TOP, "docs")
 KEY = os.path.join(desktop.SAMPLES, "full-tree.key")
 SHOWN_AS = "samples/full-tree.key"
 RENEWAL = os.path.join(desktop.SAMPLES, "full-tree-renewal.key")
+# A small archive as a reseller keeps one: a folder per customer and year, every container, a
+# damaged key.
+ARCHIVE = {
+    "2004/华东贸易/legacy.key": "legacy.key",
+    "2005/华东贸易/znkf.key": "znkf.key",
+    "2005/青石科技/企业版.key": "full-tree.key",
+    "2006/北方物流/palm-328.pdb": "palm-328.pdb",
+    "2006/北方物流/palm-334.pdb": "palm-334.pdb",
+    "2006/北方物流/损坏的密钥.key": "damaged-checksum.key",
+    "2026/青石科技/续期.KEY": "full-tree.key",
+    "2026/青石科技/旧序列号.key": "tree-old-serial.key",
+}
 
 
 class Screenshots(desktop.DesktopTest):
@@ -58,6 +72,9 @@ class Screenshots(desktop.DesktopTest):
             time.sleep(1)  # its first paint
             self.snap(viewer, "比较密钥", picture)
 
+        for scale in (1, 2):
+            self.take_overview(scale)
+
         info = desktop.CLAVORA_INFO
         template = os.path.join(desktop.SAMPLES, "Clavora.cdl")
         with tempfile.TemporaryDirectory() as folder:
@@ -71,6 +88,34 @@ class Screenshots(desktop.DesktopTest):
         with open(os.path.join(DOCS, "clavora-info.txt"), "w") as out:
             out.write("$ LC_ALL=zh_CN.UTF-8 build/tools/clavora-info --template "
                       "samples/Clavora.cdl samples/full-tree.key\n" + report)
+
+    def take_overview(self, scale):
+        """The overview of the archive, opened with Ctrl+Shift+O on one of its keys."""
+        folder = os.path.join(self.root, "客户密钥")
+        for name, sample in ARCHIVE.items():
+            os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+            shutil.copyfile(os.path.join(desktop.SAMPLES, sample), os.path.join(folder, name))
+        self.env["QT_SCALE_FACTOR"] = str(scale)
+        key = os.path.join(folder, "2005", "青石科技", "企业版.key")
+        viewer = self.start_viewer(key)
+        viewer.shows_key(key)
+        viewer.click(viewer.need("text", "密钥文件路径"))
+        desktop.xdotool("key", "ctrl+shift+o")
+        title = "文件夹概览 - " + folder
+        window = viewer.dialog(title)
+        table = desktop.wait_for(lambda: viewer.find("table", "文件夹中的密钥", window),
+                                 "the overview shows no table").queryTable()
+        desktop.wait_for(lambda: table.nRows == len(ARCHIVE) + 1 and not viewer.find(
+            "push button", "停止", window), "the overview did not read the archive")
+        found = subprocess.run(["xdotool", "search", "--pid", str(viewer.process.pid), "--name",
+                                "^" + title + "$"], capture_output=True, text=True).stdout.split()
+        dump = subprocess.run(["xwd", "-silent", "-id", found[0]], capture_output=True,
+                              check=True).stdout
+        name = "overview.png" if scale == 1 else "overview@2x.png"
+        write_png(os.path.join(DOCS, name), *read_xwd(dump))
+        viewer.stop()
+        self.viewers.remove(viewer)
+        del self.env["QT_SCALE_FACTOR"]
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -57,13 +58,15 @@ private:
     std::function<void()> click_;
 };
 
-QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent)
+QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent, std::function<void()> changed)
 {
     const bool readOnly = control.style & ES_READONLY;
     if (!(control.style & ES_MULTILINE)) {
         auto* edit = new QLineEdit(Text(control.caption), parent);
         edit->setReadOnly(readOnly);
         edit->setFrame(control.style & WS_BORDER);
+        if (!readOnly)
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [changed] { changed(); });
         return edit;
     }
     auto* edit = new QPlainTextEdit(Text(control.caption), parent);
@@ -113,7 +116,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, std::functi
 {
     switch (control.kind) {
     case ControlKind::Edit:
-        return MakeEdit(control, parent);
+        return MakeEdit(control, parent, std::move(command));
     case ControlKind::PushButton: {
         auto* button = new QPushButton(Text(control.caption), parent);
         button->setAutoDefault(false);  // the dialog decides what Enter does
@@ -139,6 +142,11 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, std::functi
             (control.style & SS_NOTIFY) ? command : nullptr, parent);
     case ControlKind::ListView:
         return MakeListView(parent);
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, 0);  // busy until the first position says how far
+        return bar;
+    }
     case ControlKind::Custom:
         break;
     }
@@ -208,6 +216,14 @@ void SetControlText(QWidget* control, std::string_view text)
         if (label->accessibleName() == label->text())
             label->setAccessibleName(Text(text));
         label->setText(Text(text));
+    }
+}
+
+void SetControlProgress(QWidget* control, int position, int range)
+{
+    if (auto* bar = qobject_cast<QProgressBar*>(control)) {
+        bar->setRange(0, range);
+        bar->setValue(position);
     }
 }
 

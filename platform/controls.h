@@ -22,6 +22,9 @@ QWidget* CreateControlWidget(const ControlTemplate& control, const Rect& pixels,
 std::string ControlText(const QWidget* control);
 void SetControlText(QWidget* control, std::string_view text);
 
+// A progress bar's position within 0 … range; nothing for any other control.
+void SetControlProgress(QWidget* control, int position, int range);
+
 // A check box's state: 0 unchecked, 1 checked; 0 for any other control.
 int ControlCheck(const QWidget* control);
 void SetControlCheck(QWidget* control, int state);

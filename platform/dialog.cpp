@@ -396,6 +396,15 @@ void Dialog::SetIcon(int iconResourceId)
         widget->setWindowIcon(IconResource(iconResourceId));
 }
 
+void Dialog::SetCaption(std::string_view text)
+{
+    template_.caption = std::string(text);
+    if (DialogWidget* widget = native_->widget) {
+        widget->setWindowTitle(Text(text));
+        widget->setAccessibleName(Text(text));
+    }
+}
+
 QWidget* Dialog::Item(int id) const
 {
     auto item = native_->items.find(id);
@@ -440,6 +449,12 @@ void Dialog::ShowItem(int id, bool show)
 {
     if (QWidget* item = Item(id))
         item->setVisible(show);
+}
+
+void Dialog::SetItemProgress(int id, int position, int range)
+{
+    if (QWidget* item = Item(id))
+        SetControlProgress(item, position, range);
 }
 
 int Dialog::IsButtonChecked(int id) const

@@ -83,6 +83,9 @@ public:
     // The window's big and small icon from an icon resource.
     void SetIcon(int iconResourceId);
 
+    // The window's title (SetWindowText on the dialog), which is also its accessible name.
+    void SetCaption(std::string_view text);
+
     // Controls by id.
     bool HasItem(int id) const;
     std::string ItemText(int id) const;
@@ -93,6 +96,8 @@ public:
     // screen now.
     bool IsItemVisible(int id) const;
     void ShowItem(int id, bool show);
+    // A progress bar's position within 0 … range; a range of 0 shows work of unknown length.
+    void SetItemProgress(int id, int position, int range);
     int IsButtonChecked(int id) const;
     void CheckButton(int id, int state);
     // The control's rectangle in the dialog's client coordinates; empty for no control.

@@ -55,7 +55,8 @@ constexpr uint32_t SS_CENTERIMAGE = 0x0200;
 // List view styles.
 constexpr uint32_t LVS_REPORT = 0x0001;
 
-// What a control is; the Windows class and style pick it in a resource script.
+// What a control is; the Windows class and style pick it in a resource script. A single-line edit
+// that can be typed into sends its control's command at each change of its text (EN_CHANGE).
 enum class ControlKind {
     Edit,        // single- or multi-line (ES_MULTILINE) text field
     PushButton,  // BS_DEFPUSHBUTTON makes it the default button
@@ -66,6 +67,7 @@ enum class ControlKind {
                  // with SS_NOTIFY a click sends the control's command
     Icon,        // an icon resource drawn at the desktop's icon size
     ListView,    // a report list view
+    ProgressBar, // a bar that fills as work is done (the progress control)
     Custom,      // a window of a registered window class (className)
 };
 

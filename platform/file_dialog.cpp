@@ -48,20 +48,50 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter)
     return choices;
 }
 
-std::optional<std::string> ShowOpenFileDialog(Window* owner, const OpenFileOptions& options)
+namespace {
+
+QString InitialFolder(const std::string& folder)
+{
+    return folder.empty() ? QDir::currentPath() : QString::fromStdString(folder);
+}
+
+std::optional<std::string> RunFileDialog(
+    Window* owner, const OpenFileOptions& options, QFileDialog::AcceptMode mode)
 {
     UiWorkScope work;
-    const QString folder = options.initialFolder.empty()
-        ? QDir::currentPath()
-        : QString::fromStdString(options.initialFolder);
-    QFileDialog dialog(owner ? owner->Widget() : nullptr, QString(), folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    QFileDialog dialog(owner ? owner->Widget() : nullptr, QString(),
+        InitialFolder(options.initialFolder));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(
+        mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
     for (const FileFilter& choice : ParseFileFilter(options.filter))
         filters << QtNameFilter(choice);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromStdString(options.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> ShowOpenFileDialog(Window* owner, const OpenFileOptions& options)
+{
+    return RunFileDialog(owner, options, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> ShowSaveFileDialog(Window* owner, const OpenFileOptions& options)
+{
+    return RunFileDialog(owner, options, QFileDialog::AcceptSave);
+}
+
+std::optional<std::string> ShowFolderDialog(Window* owner, const std::string& initialFolder)
+{
+    UiWorkScope work;
+    QFileDialog dialog(owner ? owner->Widget() : nullptr, QString(), InitialFolder(initialFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();

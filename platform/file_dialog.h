@@ -28,3 +28,10 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter);
 // Runs the dialog modally over the owner; the chosen file's full path, nothing when cancelled.
 // The read-only check box of the Windows dialog does not exist here.
 std::optional<std::string> ShowOpenFileDialog(Window* owner, const OpenFileOptions& options);
+
+// The save-file dialog: the full path of the file to write, nothing when cancelled. The user is
+// asked before an existing file is replaced.
+std::optional<std::string> ShowSaveFileDialog(Window* owner, const OpenFileOptions& options);
+
+// The folder dialog: the chosen folder's full path, nothing when cancelled.
+std::optional<std::string> ShowFolderDialog(Window* owner, const std::string& initialFolder);

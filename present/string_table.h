@@ -35,4 +35,35 @@ enum StringId : int {
     IDS_COMPARE_ABSENT = 17713,  // a list item the side does not have
     IDS_COMPARE_CLOSE = 17714,
     IDS_COMPARE_GRID = 17715,  // the grid's accessible name
+
+    // The folder overview window.
+    IDS_OVERVIEW_MENU = 17500,         // the main window's menu item that opens it
+    IDS_OVERVIEW_TITLE = 17501,        // the window's title, followed by the folder
+    IDS_OVERVIEW_FILE = 17502,         // column titles not shared with the key grid's captions
+    IDS_OVERVIEW_STATE = 17503,
+    IDS_OVERVIEW_KIND = 17504,
+    IDS_OVERVIEW_DAYS_LEFT = 17505,
+    IDS_OVERVIEW_PRODUCTS = 17506,
+    IDS_STATE_VALID = 17510,
+    IDS_STATE_EXPIRING = 17511,
+    IDS_STATE_EXPIRED = 17512,
+    IDS_STATE_NO_EXPIRY = 17513,
+    IDS_STATE_REFUSED = 17514,
+    IDS_OVERVIEW_SUBFOLDERS = 17520,    // check box
+    IDS_OVERVIEW_FILTER = 17521,        // the filter field's label
+    IDS_OVERVIEW_EXPORT = 17522,        // buttons
+    IDS_OVERVIEW_REFRESH = 17523,
+    IDS_OVERVIEW_STOP = 17524,
+    IDS_OVERVIEW_FILTER_NAME = 17525,   // accessible names of the controls without a caption
+    IDS_OVERVIEW_TABLE_NAME = 17526,
+    IDS_OVERVIEW_PROGRESS_NAME = 17527,
+    IDS_OVERVIEW_STATUS_NAME = 17528,
+    IDS_OVERVIEW_READING = 17530,       // %1 files read, %2 found
+    IDS_OVERVIEW_SUMMARY = 17531,       // rows shown, files, refused, expired, expiring
+    IDS_OVERVIEW_STOPPED = 17532,       // put before the summary when the user stopped the scan
+    IDS_OVERVIEW_SKIPPED = 17533,       // %1 a folder that could not be read, %2 why
+    IDS_OVERVIEW_CSV_FILTER = 17534,    // save dialog filter of the export
+    IDS_OVERVIEW_CSV_EXT = 17535,
+    IDS_OVERVIEW_EXPORT_FAILED = 17536, // %1 the file, %2 the cause
+    IDS_OVERVIEW_SCAN_FAILED = 17537,   // %1 the audit's own error
 };

@@ -339,7 +339,7 @@ TEST_F(MainWindowBehaviourTest, TheWindowMenuItemOpensTheAboutBox)
 {
     auto window = OpenWindow();
     const QList<QAction*> items = window->Widget()->actions();
-    ASSERT_EQ(items.size(), 2);  // the about box, then the compare window
+    ASSERT_EQ(items.size(), 3);  // the about box, the compare window, the folder overview
     EXPECT_EQ(items[0]->text().toStdString(), std::string(LoadText(IDS_ABOUT_MENU)));
     EXPECT_TRUE(
         AnswerModal<QDialog>([&] { items[0]->trigger(); }, [](QDialog& about) { about.reject(); }));
