@@ -52,7 +52,7 @@ void COverviewGrid::ShowTableRows(size_t mostNewRows)
 {
     const size_t wanted = table_.ShownCount() + size_t(FrozenRows());
     const size_t have = size_t(RowTotal());
-    const size_t rows = wanted > have ? std::min(wanted, have + mostNewRows) : wanted;
+    const size_t rows = wanted > have ? have + std::min(wanted - have, mostNewRows) : wanted;
     if (rows != have)
         SetRowTotal(int(rows));
     Invalidate();

@@ -76,9 +76,9 @@ protected:
     COverviewWindow& OpenedOverview(CMainDialog& window)
     {
         COverviewWindow* overview = window.Overview();
-        EXPECT_NE(overview, nullptr);
-        if (overview)
-            WaitForScan(*overview);
+        if (!overview)
+            throw std::runtime_error("the main window opened no overview");
+        WaitForScan(*overview);
         return *overview;
     }
 };
@@ -105,6 +105,9 @@ TEST_F(OverviewWindowTest, TheMenuItemTheShortcutAndAFolderDropOpenIt)
             [this](CMainDialog& window) {
                 QMimeData data;
                 data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("archive")))});
+                QDragEnterEvent enter(
+                    QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(window.Widget(), &enter);
                 QDropEvent drop(
                     QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(window.Widget(), &drop);
@@ -237,6 +240,9 @@ TEST_F(OverviewWindowTest, SubfoldersTheFilterAndTheExportNarrowTheRows)
     EXPECT_NE(written.find(Path("archive/sub/znkf.key")), std::string::npos);
     EXPECT_EQ(written.find(Path("archive/a.key")), std::string::npos);
     EXPECT_NE(overview.ExportShownRows(Path("no-such-folder/export.csv")), "");
+
+    overview.SetItemText(IDC_OV_FILTER, "");
+    EXPECT_EQ(overview.Grid().RowTotal(), 6) << "the emptied filter brings every row back";
 
     // The viewer's own database keeps the archive for the next opening.
     EXPECT_TRUE(std::filesystem::exists(Path("cache/clavora/overview.db")));

@@ -43,6 +43,15 @@ class Overview(DesktopTest):
             notes.write("not a key\n")
         return folder
 
+    def raise_overview(self, viewer, title):
+        """Brings the overview back over the main window, which a row opened came in front of
+        (this desktop has no window manager to keep the overview above its main window)."""
+        found = subprocess.run(["xdotool", "search", "--pid", str(viewer.process.pid), "--name",
+                                "^%s$" % title], capture_output=True, text=True).stdout.split()
+        self.assertTrue(found, "the X server knows no window \"%s\"" % title)
+        xdotool("windowraise", found[0])
+        xdotool("windowfocus", "--sync", found[0])
+
     def overview_rows(self, table):
         return [[cell_text(table.getAccessibleAt(row, column)) for column in (FILE, STATE)]
                 for row in range(1, table.nRows)]
@@ -59,7 +68,8 @@ class Overview(DesktopTest):
         viewer.shows_key(key)
         viewer.click(viewer.need("text", "密钥文件路径"))
         xdotool("key", "ctrl+shift+o")
-        window = viewer.dialog("文件夹概览 - " + folder)
+        title = "文件夹概览 - " + folder
+        window = viewer.dialog(title)
         table = wait_for(lambda: viewer.find("table", TABLE, window),
                          "the overview shows no table \"%s\"" % TABLE).queryTable()
 
@@ -82,10 +92,12 @@ class Overview(DesktopTest):
         viewer.shows_key(znkf)
 
         # The export of every row is the inspector's CSV.
+        self.raise_overview(viewer, title)
         viewer.click(viewer.need("text", "筛选", window))
         xdotool("key", "ctrl+a", "BackSpace")
         wait_for(lambda: len(self.overview_rows(table)) == len(expected),
-                 "the emptied filter does not bring every row back")
+                 lambda: "the emptied filter (now \"%s\") brings back only %s"
+                 % (viewer.need("text", "筛选", window).queryText().getText(0, -1), self.overview_rows(table)))
         exported = os.path.join(self.root, "export.csv")
         viewer.press("push button", "导出…", window)
         xdotool("sleep", "1", "type", "--delay", "10", exported)
