@@ -30,7 +30,7 @@ struct SkippedFolder {
 // What the audit gave when it ended: every row in path order (same-serial lists filled),
 // whether the user stopped it, and its error (the database could not be used, …).
 struct OverviewOutcome {
-    std::vector<OverviewRow> rows;
+    OverviewRows rows;
     bool stopped = false;
     std::string error;
 };
@@ -49,7 +49,7 @@ public:
     void RequestStop() { stopRequested_ = true; }
 
     // The rows read since the last call, in the order they were read.
-    std::vector<OverviewRow> TakeRows();
+    OverviewRows TakeRows();
     std::vector<SkippedFolder> TakeSkippedFolders();
     OverviewProgress Progress() const;
     // The outcome, once: after the audit ended and every row read before was taken.
@@ -60,12 +60,14 @@ private:
     void Run(AuditSettings settings);
 
     const std::string folder_;
+    const CalendarDate today_;
+    const int expiringDays_;
     const std::optional<Profile> cardTemplate_;  // the audit reads it for as long as it runs
     std::atomic<bool> stopRequested_{false};
     std::atomic<size_t> found_{0};
     std::atomic<size_t> read_{0};
     mutable std::mutex mutex_;  // guards the three below
-    std::vector<OverviewRow> rows_;
+    OverviewRows rows_;
     std::vector<SkippedFolder> skipped_;
     std::optional<OverviewOutcome> outcome_;
     std::thread thread_;  // last: it starts once everything above exists

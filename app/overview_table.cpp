@@ -5,7 +5,7 @@
 #include "present/string_table.h"
 
 #include <algorithm>
-#include <tuple>
+#include <limits>
 
 namespace {
 
@@ -34,26 +34,6 @@ template <class T>
 std::string NumberText(const std::optional<T>& value)
 {
     return value ? std::to_string(*value) : std::string();
-}
-
-// Empty values before every value, then the values' own order.
-template <class T>
-int CompareOptional(const std::optional<T>& a, const std::optional<T>& b)
-{
-    if (a.has_value() != b.has_value())
-        return a.has_value() ? 1 : -1;
-    if (!a)
-        return 0;
-    return *a < *b ? -1 : (*b < *a ? 1 : 0);
-}
-
-int CompareDates(const std::optional<CalendarDate>& a, const std::optional<CalendarDate>& b)
-{
-    auto key = [](const std::optional<CalendarDate>& date) {
-        return date ? std::optional(std::make_tuple(date->year, date->month, date->day))
-                    : std::nullopt;
-    };
-    return CompareOptional(key(a), key(b));
 }
 
 int Sign(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
@@ -100,22 +80,62 @@ std::string_view HeldText(const OverviewRow& row, OverviewColumn column)
     return {};
 }
 
-int CompareRows(const OverviewRow& a, const OverviewRow& b, OverviewColumn column)
+// What a row is sorted by in a column: a number for the dates and the two number columns (empty
+// values below every value), else the text as shown; the path breaks ties.
+struct SortKey {
+    long long number = 0;
+    std::string_view text;
+    std::string_view path;
+    size_t index = 0;
+};
+
+constexpr long long kNoValue = std::numeric_limits<long long>::min();
+
+long long DateNumber(const std::optional<CalendarDate>& date)
 {
+    return date ? (static_cast<long long>(date->year) * 100 + date->month) * 100 + date->day
+                : kNoValue;
+}
+
+template <class T>
+long long Number(const std::optional<T>& value)
+{
+    return value ? static_cast<long long>(*value) : kNoValue;
+}
+
+SortKey KeyOf(const OverviewRow& row, size_t index, OverviewColumn column)
+{
+    SortKey key;
+    key.path = row.record.path;
+    key.index = index;
     switch (column) {
     case OverviewColumn::Created:
-        return CompareDates(a.record.created, b.record.created);
+        key.number = DateNumber(row.record.created);
+        break;
     case OverviewColumn::Expires:
-        return CompareDates(a.record.expires, b.record.expires);
+        key.number = DateNumber(row.record.expires);
+        break;
     case OverviewColumn::DaysLeft:
-        return CompareOptional(a.record.daysLeft, b.record.daysLeft);
+        key.number = Number(row.record.daysLeft);
+        break;
     case OverviewColumn::Licences:
-        return CompareOptional(a.record.licences, b.record.licences);
-    case OverviewColumn::File:
-        return Sign(a.record.path.compare(b.record.path));
+        key.number = Number(row.record.licences);
+        break;
     default:
-        return Sign(HeldText(a, column).compare(HeldText(b, column)));
+        key.text = HeldText(row, column);
+        break;
     }
+    return key;
+}
+
+bool KeyBefore(const SortKey& a, const SortKey& b, bool ascending)
+{
+    int order = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (order == 0)
+        order = Sign(a.text.compare(b.text));
+    if (order == 0)
+        order = Sign(a.path.compare(b.path));
+    return ascending ? order < 0 : order > 0;
 }
 
 }  // namespace
@@ -189,20 +209,15 @@ bool OverviewTable::Keeps(const OverviewRow& row) const
 
 bool OverviewTable::Before(size_t a, size_t b) const
 {
-    const OverviewRow& first = rows_[a];
-    const OverviewRow& second = rows_[b];
     if (!sort_)
-        return first.record.path < second.record.path;
-    int order = CompareRows(first, second, sort_->column);
-    if (order == 0)
-        order = Sign(first.record.path.compare(second.record.path));
-    return sort_->ascending ? order < 0 : order > 0;
+        return rows_[a].record.path < rows_[b].record.path;
+    return KeyBefore(KeyOf(rows_[a], a, sort_->column), KeyOf(rows_[b], b, sort_->column),
+        sort_->ascending);
 }
 
-void OverviewTable::Append(std::vector<OverviewRow> rows)
+void OverviewTable::Append(OverviewRows rows)
 {
     const size_t shownBefore = shown_.size();
-    rows_.reserve(rows_.size() + rows.size());
     for (OverviewRow& row : rows) {
         rows_.push_back(std::move(row));
         if (Keeps(rows_.back()))
@@ -218,9 +233,9 @@ void OverviewTable::Append(std::vector<OverviewRow> rows)
     }
 }
 
-void OverviewTable::Replace(std::vector<OverviewRow> rows)
+void OverviewTable::Replace(OverviewRows rows)
 {
-    rows_ = std::move(rows);
+    rows_.swap(rows);
     Refilter();
 }
 
@@ -250,10 +265,18 @@ void OverviewTable::Refilter()
         SortBy(*sort_);
 }
 
+// The keys are gathered once, so that the sort compares plain values side by side.
 void OverviewTable::SortBy(OverviewSort sort)
 {
     sort_ = sort;
-    std::sort(shown_.begin(), shown_.end(), [this](size_t a, size_t b) { return Before(a, b); });
+    std::vector<SortKey> keys;
+    keys.reserve(shown_.size());
+    for (size_t index : shown_)
+        keys.push_back(KeyOf(rows_[index], index, sort.column));
+    std::sort(keys.begin(), keys.end(), [ascending = sort.ascending](const SortKey& a,
+                                            const SortKey& b) { return KeyBefore(a, b, ascending); });
+    for (size_t at = 0; at < keys.size(); ++at)
+        shown_[at] = keys[at].index;
 }
 
 OverviewSort OverviewTable::SortAfterClickOn(OverviewColumn column) const

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ struct OverviewRow {
     std::string products;  // joined with "; ", as the CSV joins them
 };
 
+// Rows are kept in a deque: a hundred thousand of them are never moved as more come.
+using OverviewRows = std::deque<OverviewRow>;
+
 // The row of a record found under `folder` (the folder the window opened).
 OverviewRow MakeOverviewRow(AuditRecord record, std::string_view folder);
 
@@ -60,10 +64,10 @@ struct OverviewSort {
 class OverviewTable {
 public:
     // Rows read while the scan goes on: those the filter keeps are merged into the order shown.
-    void Append(std::vector<OverviewRow> rows);
+    void Append(OverviewRows rows);
     // The scan's final rows, in path order, take the place of all rows: filtered and ordered
     // afresh.
-    void Replace(std::vector<OverviewRow> rows);
+    void Replace(OverviewRows rows);
     void Clear();
 
     // Keeps the rows that contain `text` in any column (ASCII letters compared without case);
@@ -97,7 +101,7 @@ private:
     bool Before(size_t a, size_t b) const;
     void Refilter();
 
-    std::vector<OverviewRow> rows_;
+    OverviewRows rows_;
     std::vector<size_t> shown_;  // indices into rows_, in the order shown
     std::string filter_;         // lower-cased
     std::optional<OverviewSort> sort_;

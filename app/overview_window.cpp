@@ -33,8 +33,8 @@ constexpr int kColumnWidths[kOverviewColumnCount] = {
 
 // The grid grows by steps of rows within a time slice per poll, so the user interface thread
 // stays free for input and painting between polls.
-constexpr size_t kRowsPerStep = 1000;
-constexpr auto kPollBudget = std::chrono::milliseconds(20);
+constexpr size_t kRowsPerStep = 500;
+constexpr auto kPollBudget = std::chrono::milliseconds(15);
 
 OverviewControl Control(int id, ControlKind kind, int caption, int x, int y, int cx, int cy,
     uint32_t style, Anchors anchors, int accessibleName = 0)
@@ -214,15 +214,22 @@ void COverviewWindow::OnTimer(uintptr_t timerId)
 
 void COverviewWindow::TakeScanRows()
 {
-    const auto start = std::chrono::steady_clock::now();
     if (scan_) {
+        // Rows come once the walk has found every file: room for all of them is made at once,
+        // so the grid's cells are never moved while it grows.
+        const OverviewProgress progress = scan_->Progress();
+        if (progress.read > 0 && size_t(grid_.RowTotal()) <= 1)
+            grid_.ReserveRows(int(std::min<size_t>(progress.found, INT32_MAX - 1)) + 1);
         table_.Append(scan_->TakeRows());
         for (SkippedFolder& skipped : scan_->TakeSkippedFolders())
             skipped_.push_back(std::move(skipped));
     }
-    // The grid catches up with the table a slice at a time; a large batch spreads over polls.
-    while (!grid_.ShowsAllRows() && std::chrono::steady_clock::now() - start < kPollBudget)
+    // The grid catches up with the table a slice at a time; a large batch spreads over polls,
+    // but every poll brings some rows, however busy the machine.
+    const auto start = std::chrono::steady_clock::now();
+    do
         grid_.ShowTableRows(kRowsPerStep);
+    while (!grid_.ShowsAllRows() && std::chrono::steady_clock::now() - start < kPollBudget);
     if (!grid_.ShowsAllRows()) {
         ShowScanState();
         return;

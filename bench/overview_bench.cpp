@@ -1,7 +1,9 @@
 // The folder overview on a large archive, as a user meets it: the window opened on the folder;
 // the time until its first rows are on screen; the longest time the user interface thread is kept
-// from its events while the folder is read (a 5 ms timer on that thread sees every gap); the time
-// to read it all; and a sort of every row by "到期时间", repainted. Run twice in one process:
+// from its events while the folder is read (a 5 ms timer on that thread sees every gap: the wall
+// time between two ticks, and the processor time the thread itself spent between them, which is
+// what the window's own work costs on a machine busy with other programs); the time to read it
+// all; and a sort of every row by "到期时间", repainted. Run twice in one process:
 // first without the viewer's database (every file is read), then with it up to date (the folder
 // opened again). The window is the real one, painted on the offscreen platform unless
 // QT_QPA_PLATFORM names another.
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -39,6 +42,15 @@ void UsePrivateCache()
         return pattern;
     }();
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+}
+
+// The processor time this thread has used: between two ticks of the timer, the work the user
+// interface thread did itself, whatever else the machine was running meanwhile.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Sees the grid paint with at least one key row.
@@ -80,20 +92,28 @@ void OpenTheArchive(benchmark::State& state)
         overview.Grid().ClientWidget()->installEventFilter(&firstRows);
 
         double firstRowsSeconds = 0;
+        double firstReadSeconds = 0;  // the audit's first record (the walk is done by then)
         qint64 longestGap = 0;
         qint64 lastTick = clock.elapsed();
+        double longestBusy = 0;
+        double lastCpu = ThreadCpuSeconds();
         QTimer ticks;
         ticks.setInterval(5);
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
+            const double cpu = ThreadCpuSeconds();
             longestGap = std::max(longestGap, now - lastTick);
+            longestBusy = std::max(longestBusy, cpu - lastCpu);
             lastTick = now;
+            lastCpu = cpu;
         });
         ticks.start();
         while (overview.Scanning()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             if (firstRows.painted && firstRowsSeconds == 0)
                 firstRowsSeconds = double(clock.nsecsElapsed()) / 1e9;
+            if (firstReadSeconds == 0 && overview.Table().RowCount() > 0)
+                firstReadSeconds = double(clock.nsecsElapsed()) / 1e9;
         }
         ticks.stop();
         const double readSeconds = double(clock.nsecsElapsed()) / 1e9;
@@ -108,7 +128,9 @@ void OpenTheArchive(benchmark::State& state)
         state.SetIterationTime(readSeconds);
         state.counters["rows"] = double(overview.Table().RowCount());
         state.counters["first_rows_s"] = firstRowsSeconds;
-        state.counters["longest_block_ms"] = double(longestGap);
+        state.counters["first_taken_s"] = firstReadSeconds;
+        state.counters["longest_gap_ms"] = double(longestGap);
+        state.counters["longest_busy_ms"] = longestBusy * 1000;
         state.counters["read_all_s"] = readSeconds;
         state.counters["sort_expires_s"] = sortSeconds;
     }

@@ -125,6 +125,10 @@ public:
     // Size and structure. A negative count is refused; running out of memory while cells are
     // made leaves the grid as it was and returns false.
     bool SetRowTotal(int count);
+    // Makes room for `count` rows of the present columns without adding any, so that a table
+    // filled a batch at a time, whose final size is known early, never moves its cells as it
+    // grows. False when the memory cannot be had.
+    bool ReserveRows(int count);
     bool SetColumnTotal(int count);
     bool SetFrozenRows(int count);
     bool SetFrozenColumns(int count);

@@ -1,6 +1,7 @@
 // CGridCtrl size and structure: row and column counts, fixed counts, inserted rows, and the
-// life of cell objects. The cells lie in one block, row after row; growing the row count
-// reserves exactly what it needs, so a large grid is never copied into a block twice its size.
+// life of cell objects. The cells lie in one block, row after row; a grid made large at once
+// reserves exactly what it needs, so it is never copied into a block twice its size, while a grid
+// that grows batch by batch grows its block twofold, so the batches do not copy it each time.
 #include "grid/grid_ctrl.h"
 
 #include <algorithm>
@@ -76,7 +77,12 @@ bool CGridCtrl::SetRowTotal(int count)
         DropRowsFrom(count);
     } else {
         try {
-            cells_.reserve(size_t(count) * size_t(columnCount_));
+            // A table filled a batch of rows at a time (rows shown as they are read) would copy
+            // every cell at each batch if the block grew to the exact size: it grows at least
+            // twofold instead.
+            const size_t cellsNeeded = size_t(count) * size_t(columnCount_);
+            if (cellsNeeded > cells_.capacity())
+                cells_.reserve(std::max(cellsNeeded, cells_.capacity() * 2));
             rowHeights_.Reserve(size_t(count));
             for (int row = oldCount; row < count; ++row) {
                 rowHeights_.Append(defaultRowHeight_);
@@ -95,6 +101,19 @@ bool CGridCtrl::SetRowTotal(int count)
     }
     UpdateScrollBars();
     InvalidateGrid();
+    return true;
+}
+
+bool CGridCtrl::ReserveRows(int count)
+{
+    if (count < 0)
+        return false;
+    try {
+        cells_.reserve(size_t(count) * size_t(columnCount_));
+        rowHeights_.Reserve(size_t(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

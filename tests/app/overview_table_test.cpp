@@ -34,9 +34,9 @@ OverviewRow Row(const Key& key)
     return MakeOverviewRow(std::move(record), kFolder);
 }
 
-std::vector<OverviewRow> Rows(const std::vector<Key>& keys)
+OverviewRows Rows(const std::vector<Key>& keys)
 {
-    std::vector<OverviewRow> rows;
+    OverviewRows rows;
     for (const Key& key : keys)
         rows.push_back(Row(key));
     return rows;
