@@ -41,13 +41,14 @@ clavora_build() {
   cmake --build build -j2
 }
 
-# The archive audit reads key files on several threads: its library and tests (ctest label
-# "threads"), with the key readers and the presentation under them, built with ThreadSanitizer
-# and run. Only what those tests need is built; the GUI and the other tests are not.
+# The archive audit reads key files on several threads, and the viewer's folder overview reads a
+# folder on a thread of its own: their libraries and tests (ctest label "threads"), with the key
+# readers and the presentation under them, built with ThreadSanitizer and run. Only what those
+# tests need is built; the windows and the other tests are not.
 clavora_thread_sanitizer_pass() {
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLAVORA_SANITIZE=thread \
     -DCLAVORA_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j2 --target archive_tests
+  cmake --build build-tsan -j2 --target archive_tests overview_rows_tests
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan --output-on-failure -j2 -L threads
 }
