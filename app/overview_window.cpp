@@ -52,7 +52,7 @@ std::vector<OverviewControl> MakeControls()
         Control(IDC_OV_SUBFOLDERS, K::CheckBox, IDS_OVERVIEW_SUBFOLDERS, 5, 5, 80, 12,
             BS_AUTOCHECKBOX | WS_TABSTOP, L_T),
         Control(IDC_OV_FILTER_LABEL, K::Static, IDS_OVERVIEW_FILTER, 88, 7, 26, 9, SS_RIGHT, L_T),
-        Control(IDC_OV_FILTER, K::Edit, 0, 116, 5, 170, 12,
+        Control(IDC_OV_FILTER, K::Edit, 0, 116, 5, 120, 12,
             WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, L_T, IDS_OVERVIEW_FILTER_NAME),
         Control(IDC_OV_EXPORT, K::PushButton, IDS_OVERVIEW_EXPORT, 490, 4, 50, 14, WS_TABSTOP,
             T_R),
@@ -155,6 +155,9 @@ bool COverviewWindow::OnInitDialog()
 
 void COverviewWindow::SetUpColumns()
 {
+    // The header row was made before the grid had the dialog's font; it takes the height of the
+    // rows made since.
+    grid_.SetRowHeight(0, grid_.DefaultRowHeight());
     for (int column = 0; column < kOverviewColumnCount; ++column)
         grid_.SetColumnWidth(
             column, DialogUnitsToPixels(kColumnWidths[column], DialogBaseUnits().x, 4));

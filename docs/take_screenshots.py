@@ -45,6 +45,7 @@ ARCHIVE = {
     "2006/北方物流/损坏的密钥.key": "damaged-checksum.key",
     "2026/青石科技/续期.KEY": "full-tree.key",
     "2026/青石科技/旧序列号.key": "tree-old-serial.key",
+    "待处理.key": "znkf.key",
 }
 
 
@@ -90,16 +91,20 @@ class Screenshots(desktop.DesktopTest):
                       "samples/Clavora.cdl samples/full-tree.key\n" + report)
 
     def take_overview(self, scale):
-        """The overview of the archive, opened with Ctrl+Shift+O on one of its keys."""
+        """The overview of the archive, opened with Ctrl+Shift+O on one of its keys, in a viewer
+        of its own (one viewer runs at a time: a second start would hand its key over)."""
+        for running in self.viewers:
+            running.stop()
+        self.viewers.clear()
         folder = os.path.join(self.root, "客户密钥")
         for name, sample in ARCHIVE.items():
             os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
             shutil.copyfile(os.path.join(desktop.SAMPLES, sample), os.path.join(folder, name))
         self.env["QT_SCALE_FACTOR"] = str(scale)
-        key = os.path.join(folder, "2005", "青石科技", "企业版.key")
+        key = os.path.join(folder, "待处理.key")
         viewer = self.start_viewer(key)
         viewer.shows_key(key)
-        viewer.click(viewer.need("text", "密钥文件路径"))
+        desktop.xdotool("windowfocus", "--sync", viewer.window_id())
         desktop.xdotool("key", "ctrl+shift+o")
         title = "文件夹概览 - " + folder
         window = viewer.dialog(title)
@@ -107,8 +112,19 @@ class Screenshots(desktop.DesktopTest):
                                  "the overview shows no table").queryTable()
         desktop.wait_for(lambda: table.nRows == len(ARCHIVE) + 1 and not viewer.find(
             "push button", "停止", window), "the overview did not read the archive")
-        found = subprocess.run(["xdotool", "search", "--pid", str(viewer.process.pid), "--name",
-                                "^" + title + "$"], capture_output=True, text=True).stdout.split()
+        # Qt puts the program's name after the title it shows in the title bar.
+        found = [window for window in subprocess.run(
+            ["xdotool", "search", "--pid", str(viewer.process.pid), "--name", "."],
+            capture_output=True, text=True).stdout.split()
+            if subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                              text=True).stdout.startswith(title)]
+        self.assertTrue(found, "the X server knows no window \"%s\"" % title)
+        # Sized to the rows, in front of the main window, whole on the screen at either scale.
+        width, height = (900, 330) if scale == 1 else (1270, 660)
+        desktop.xdotool("windowsize", "--sync", found[0], width, height)
+        desktop.xdotool("windowmove", "--sync", found[0], 0, 0)
+        desktop.xdotool("windowraise", found[0])
+        time.sleep(1)
         dump = subprocess.run(["xwd", "-silent", "-id", found[0]], capture_output=True,
                               check=True).stdout
         name = "overview.png" if scale == 1 else "overview@2x.png"

@@ -93,9 +93,11 @@ TEST_F(OverviewWindowTest, TheMenuItemTheShortcutAndAFolderDropOpenIt)
         {"the window menu's item",
             [](CMainDialog& window) {
                 const QList<QAction*> items = window.Widget()->actions();
-                ASSERT_EQ(items.size(), 2);
-                EXPECT_EQ(items[1]->text().toStdString(), std::string(LoadText(IDS_OVERVIEW_MENU)));
-                items[1]->trigger();
+                auto item = std::find_if(items.begin(), items.end(), [](QAction* action) {
+                    return action->text().toStdString() == LoadText(IDS_OVERVIEW_MENU);
+                });
+                ASSERT_NE(item, items.end());
+                (*item)->trigger();
             }},
         {"Ctrl+Shift+O",
             [](CMainDialog& window) {

@@ -46,8 +46,12 @@ class Overview(DesktopTest):
     def raise_overview(self, viewer, title):
         """Brings the overview back over the main window, which a row opened came in front of
         (this desktop has no window manager to keep the overview above its main window)."""
-        found = subprocess.run(["xdotool", "search", "--pid", str(viewer.process.pid), "--name",
-                                "^%s$" % title], capture_output=True, text=True).stdout.split()
+        # Qt puts the program's name after the title it shows in the title bar.
+        found = [window for window in subprocess.run(
+            ["xdotool", "search", "--pid", str(viewer.process.pid), "--name", "."],
+            capture_output=True, text=True).stdout.split()
+            if subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                              text=True).stdout.startswith(title)]
         self.assertTrue(found, "the X server knows no window \"%s\"" % title)
         xdotool("windowraise", found[0])
         xdotool("windowfocus", "--sync", found[0])
@@ -66,7 +70,7 @@ class Overview(DesktopTest):
         key = os.path.join(folder, "a.key")
         viewer = self.start_viewer(key)
         viewer.shows_key(key)
-        viewer.click(viewer.need("text", "密钥文件路径"))
+        xdotool("windowfocus", "--sync", viewer.window_id())
         xdotool("key", "ctrl+shift+o")
         title = "文件夹概览 - " + folder
         window = viewer.dialog(title)
