@@ -48,7 +48,7 @@ constexpr int IDC_STATUS_TEXT = 1043;
 
 // Commands without a control.
 constexpr unsigned IDM_ABOUTBOX = 0x0010;  // the window menu's about item
-constexpr unsigned IDM_OVERVIEW = 0x0020;  // the window menu's folder overview item, Ctrl+Shift+O
+constexpr unsigned IDM_OVERVIEW = 0x0030;  // the window menu's folder overview item, Ctrl+Shift+O
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_APP_CLOSE = 32772;       // ends the main window as Exit does
 constexpr unsigned IDM_COMPARE = 0x0020;  // the window menu's compare item
