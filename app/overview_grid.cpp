@@ -94,14 +94,14 @@ void COverviewGrid::FixedRowClicked(const CellRef& cell)
 
 // The state's colours are set on the cell as it is drawn: a row's cells follow whichever key is
 // shown in it after a sort or a filter, with nothing to move.
-bool COverviewGrid::PaintCell(DeviceContext& dc, int row, int column, Rect rect, bool erase)
+bool COverviewGrid::PaintCell(DeviceContext& dc, int row, int column, Rect rect)
 {
     if (const OverviewRow* shown = RowAt(row)) {
         const RowColours colours = StateColours(shown->record.state);
         SetCellTextColor(row, column, colours.text);
         SetCellBackColor(row, column, colours.background);
     }
-    return CGridCtrl::PaintCell(dc, row, column, rect, erase);
+    return CGridCtrl::PaintCell(dc, row, column, rect);
 }
 
 void COverviewGrid::OnLButtonDblClk(unsigned keyFlags, Point point)

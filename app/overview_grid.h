@@ -34,7 +34,7 @@ public:
 
     std::string CellText(int row, int column) const override;
     void FixedRowClicked(const CellRef& cell) override;
-    bool PaintCell(DeviceContext& dc, int row, int column, Rect rect, bool erase) override;
+    bool PaintCell(DeviceContext& dc, int row, int column, Rect rect) override;
     void OnLButtonDblClk(unsigned keyFlags, Point point) override;
     void OnMouseMove(unsigned keyFlags, Point point) override;
 
