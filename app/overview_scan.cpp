@@ -8,13 +8,9 @@ public:
     explicit Observer(OverviewScan& scan) : scan_(scan) { }
 
     void FilesFound(size_t count) override { scan_.found_ = count; }
-    // The audit states a record's expiry only at the end of the run, for all records at once;
-    // a row shown while the folder is still read needs it now.
     void RecordRead(const AuditRecord& record) override
     {
-        AuditRecord stated = record;
-        SetKeyState(stated, scan_.today_, scan_.expiringDays_);
-        OverviewRow row = MakeOverviewRow(std::move(stated), scan_.folder_);
+        OverviewRow row = MakeOverviewRow(record, scan_.folder_);
         std::lock_guard lock(scan_.mutex_);
         scan_.rows_.push_back(std::move(row));
         ++scan_.read_;
@@ -32,8 +28,7 @@ private:
 
 OverviewScan::OverviewScan(
     AuditSettings settings, std::optional<Profile> cardTemplate, std::string folder)
-    : folder_(std::move(folder)), today_(settings.today), expiringDays_(settings.expiringDays),
-      cardTemplate_(std::move(cardTemplate)),
+    : folder_(std::move(folder)), cardTemplate_(std::move(cardTemplate)),
       thread_([this, settings = std::move(settings)]() mutable { Run(std::move(settings)); })
 {
 }

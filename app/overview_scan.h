@@ -60,8 +60,6 @@ private:
     void Run(AuditSettings settings);
 
     const std::string folder_;
-    const CalendarDate today_;
-    const int expiringDays_;
     const std::optional<Profile> cardTemplate_;  // the audit reads it for as long as it runs
     std::atomic<bool> stopRequested_{false};
     std::atomic<size_t> found_{0};

@@ -58,8 +58,8 @@ constexpr size_t kReadAhead = 256;
 class ParallelReader {
 public:
     ParallelReader(const std::vector<FoundFile>& files, std::vector<AuditRecord>& records,
-        AuditObserver* observer)
-        : files_(files), records_(records), observer_(observer)
+        const AuditSettings& settings, AuditObserver* observer)
+        : files_(files), records_(records), settings_(settings), observer_(observer)
     {
     }
 
@@ -108,11 +108,19 @@ private:
         for (size_t slot : toRead) {
             if (observer_ && observer_->StopRequested())
                 return false;
-            records_[slot] = auditor.Read(files_[slot]);
+            ReadInto(slot, auditor);
             if (observer_)
                 observer_->RecordRead(records_[slot]);
         }
         return true;
+    }
+
+    // A record is stated (expired, expiring, …) as soon as it is read, so that the observer sees
+    // it complete while the run goes on.
+    void ReadInto(size_t slot, KeyAuditor& auditor)
+    {
+        records_[slot] = auditor.Read(files_[slot]);
+        SetKeyState(records_[slot], settings_.today, settings_.expiringDays);
     }
 
     void Work(const std::vector<size_t>& toRead, KeyAuditor& auditor)
@@ -122,7 +130,7 @@ private:
             if (next >= toRead.size() || stop_.load(std::memory_order_relaxed))
                 break;
             const size_t slot = toRead[next];
-            records_[slot] = auditor.Read(files_[slot]);
+            ReadInto(slot, auditor);
             std::unique_lock<std::mutex> lock(mutex_);
             done_.push_back(slot);
             if (done_.size() == 1)
@@ -139,6 +147,7 @@ private:
 
     const std::vector<FoundFile>& files_;
     std::vector<AuditRecord>& records_;
+    const AuditSettings& settings_;
     AuditObserver* observer_;
     std::atomic<size_t> next_{0};
     std::atomic<bool> stop_{false};
@@ -193,9 +202,13 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
     }
     std::vector<size_t> toRead;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (!served[i])
+        if (!served[i]) {
             toRead.push_back(i);
-        else if (observer)
+            continue;
+        }
+        // A kept record's state depends on the day of this audit, not of its reading.
+        SetKeyState(records[i], settings.today, settings.expiringDays);
+        if (observer)
             observer->RecordRead(records[i]);
     }
 
@@ -210,7 +223,7 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
             return result;
         }
     }
-    ParallelReader reader(files, records, observer);
+    ParallelReader reader(files, records, settings, observer);
     result.stopped = !reader.Read(toRead, auditors);
     for (size_t slot : toRead)
         result.filesOpened += files[slot].regular ? 1 : 0;
@@ -221,9 +234,6 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
         for (size_t i = 0; i < records.size(); ++i)
             present[i] = !records[i].path.empty();
     }
-    for (AuditRecord& record : records)
-        SetKeyState(record, settings.today, settings.expiringDays);
-
     if (database) {
         std::vector<const AuditRecord*> fresh;
         // What is not a regular file (a dangling link, a root that names nothing) was not opened

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
+#include <tuple>
 
 #include "archive/audit_json.h"
 #include "key_archive_fixture.h"
@@ -140,6 +142,7 @@ public:
     {
         Check();
         read.push_back(record.path);
+        states.push_back({record.path, record.state, record.daysLeft});
     }
     void FolderSkipped(const std::string& folder, const std::string&) override
     {
@@ -154,6 +157,8 @@ public:
 
     size_t found = 0;
     std::vector<std::string> read;
+    // What a window shows of each record as it comes: the state must be final already.
+    std::vector<std::tuple<std::string, KeyState, std::optional<int>>> states;
     std::vector<std::string> skipped;
     size_t stopAfter = 0;
     bool elsewhere = false;
@@ -172,15 +177,20 @@ TEST(ArchiveAuditTest, TheObserverHearsOfEveryFileOnTheCallingThread)
     EXPECT_EQ(observer.found, ExpectedArchive().size());
     std::sort(observer.read.begin(), observer.read.end());
     std::vector<std::string> paths;
-    for (const AuditRecord& record : result.records)
+    std::vector<std::tuple<std::string, KeyState, std::optional<int>>> states;
+    for (const AuditRecord& record : result.records) {
         paths.push_back(record.path);
+        states.push_back({record.path, record.state, record.daysLeft});
+    }
     EXPECT_EQ(observer.read, paths);
+    std::sort(observer.states.begin(), observer.states.end());
+    EXPECT_EQ(observer.states, states);
 }
 
 TEST(ArchiveAuditTest, AStopEndsTheRunWithTheRecordsReadSoFar)
 {
     KeyArchive archive;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 1200; ++i)
         archive.Write(
             "many/k" + std::to_string(i) + ".key", {ArchiveContainer::Tree, 9, std::nullopt, ""});
     for (int jobs : {1, 2}) {
@@ -190,7 +200,9 @@ TEST(ArchiveAuditTest, AStopEndsTheRunWithTheRecordsReadSoFar)
         const AuditResult result = RunAudit(SettingsFor(archive, jobs), &observer);
         EXPECT_TRUE(result.stopped);
         EXPECT_GE(result.records.size(), 5u);
-        EXPECT_LT(result.records.size(), 300u);  // the readers stay 256 files ahead at most
+        // The observer may take a whole batch of up to 256 records before it sees the stop, and
+        // the readers stay at most 256 records ahead of it.
+        EXPECT_LE(result.records.size(), 2 * 256u + jobs);
         EXPECT_FALSE(observer.elsewhere);
         EXPECT_TRUE(std::is_sorted(result.records.begin(), result.records.end(),
             [](const AuditRecord& a, const AuditRecord& b) { return a.path < b.path; }));
