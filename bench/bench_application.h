@@ -11,6 +11,8 @@ inline QApplication& BenchApplication()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: as a static it would go after Qt's own statics at exit, and the input
+    // devices it owns crash in their destructors then. The process ends right after anyway.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
