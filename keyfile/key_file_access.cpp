@@ -48,7 +48,12 @@ KeyFileAccess::KeyFileAccess(const char* path)
     handle_ = g_FileIo.FIO_Open(path, FIO_GENERIC_READ, FIO_FILE_SHARE_READ, nullptr,
         FIO_OPEN_EXISTING, FIO_FLAG_RANDOM_ACCESS, 0);
     if (handle_ == -1) {
-        openFailure_ = std::string("cannot be opened: ") + FIO_ErrorText(FIO_GetLastError());
+        // The file layer cannot map an empty file and says so as a device failure, which would
+        // send the user looking for a broken disk.
+        struct stat st;
+        openFailure_ = stat(path, &st) == 0 && st.st_size == 0
+            ? std::string("is empty")
+            : std::string("cannot be opened: ") + FIO_ErrorText(FIO_GetLastError());
         return;
     }
     size_ = g_FileIo.FIO_GetSize(handle_, nullptr);

@@ -241,6 +241,12 @@ TEST_F(LoadKeyFileTest, ExplainGivesEveryContainersVerdictAndLoadingTakesTheFirs
     std::string unreadable;
     EXPECT_TRUE(ExplainKeyFile(folder_.c_str(), &unreadable).empty());
     EXPECT_EQ(unreadable, "the path is a directory, not a regular file");
+
+    // The file layer cannot map an empty file; the reason names the emptiness, not the device.
+    const std::string empty = (folder_ / "empty.key").string();
+    std::fclose(std::fopen(empty.c_str(), "wb"));
+    EXPECT_TRUE(ExplainKeyFile(empty.c_str(), &unreadable).empty());
+    EXPECT_EQ(unreadable, "the file is empty");
 }
 
 TEST_F(LoadKeyFileTest, TruncatedAndCorruptedKeysEndCleanly)
