@@ -57,12 +57,15 @@ clavora_thread_sanitizer_pass() {
 # and UndefinedBehaviorSanitizer and run. Their tests include the replay of every fuzz corpus
 # through its harness (tests/fuzz), so each input the fuzzers kept is read again under the
 # sanitizers on every run. Then the window side in a tree of its own: the platform layer, the
-# grid and the key presentation with their tests on the offscreen platform — only the programs
-# named below, so that neither the benchmarks nor the desktop tests are built a second time.
+# grid, the key presentation, the card and the windows with their tests on the offscreen platform
+# — only the programs named below, so that neither the benchmarks nor the desktop tests are built
+# a second time.
 CLAVORA_SANITIZER_GUI_TESTS=(
   platform_window_tests platform_dialog_tests
   grid_tests grid_screen_tests grid_input_tests
   present_tests                 # the key presentation into the grid
+  card_tests                    # the card drawn on images, PDF and the printer
+  app_window_tests              # the main, overview and compare windows on the offscreen platform
   replay_card_template_corpus   # the card template reader's corpus, through its harness
 )
 
