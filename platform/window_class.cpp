@@ -1,9 +1,12 @@
-// Window classes: the process-wide registry by name.
+// Window classes: the process-wide registry by name. Grids are made on worker threads too (the
+// archive audit presents keys into grids of its own), and each grid makes sure its class is
+// registered, so the registry is locked.
 #include "platform/window_class.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -25,21 +28,38 @@ ClassRegistry& Registry()
     return registry;
 }
 
+std::mutex& RegistryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 bool RegisterWindowClass(std::string name, std::function<std::unique_ptr<Window>()> make)
 {
     if (name.empty() || !make)
         return false;
+    std::lock_guard lock(RegistryLock());
     return Registry().emplace(std::move(name), std::move(make)).second;
 }
 
-bool IsWindowClassRegistered(std::string_view name) { return Registry().contains(name); }
+bool IsWindowClassRegistered(std::string_view name)
+{
+    std::lock_guard lock(RegistryLock());
+    return Registry().contains(name);
+}
 
 std::unique_ptr<Window> CreateWindowOfClass(std::string_view name)
 {
-    auto found = Registry().find(name);
-    if (found == Registry().end())
-        return nullptr;
-    return found->second();
+    std::function<std::unique_ptr<Window>()> make;
+    {
+        std::lock_guard lock(RegistryLock());
+        auto found = Registry().find(name);
+        if (found == Registry().end())
+            return nullptr;
+        make = found->second;
+    }
+    // Made outside the lock: a window may register classes of its own as it is made.
+    return make();
 }

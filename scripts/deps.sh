@@ -42,7 +42,7 @@ clavora_build() {
 }
 
 # The archive audit reads key files on several threads, and the viewer's folder overview reads a
-# folder on a thread of its own: their libraries and tests (ctest label "threads"), with the key
+# folder on a thread of its own: their libraries and tests (archive_tests, overview_rows_tests), with the key
 # readers and the presentation under them, built with ThreadSanitizer and run. Only what those
 # tests need is built; the windows and the other tests are not.
 clavora_thread_sanitizer_pass() {
@@ -50,7 +50,8 @@ clavora_thread_sanitizer_pass() {
     -DCLAVORA_BENCH=OFF >/dev/null
   cmake --build build-tsan -j2 --target archive_tests overview_rows_tests
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan --output-on-failure -j2 -L threads
+    ctest --test-dir build-tsan --output-on-failure -j2 --no-tests=error \
+    -L '^(archive_tests|overview_rows_tests)$'
 }
 
 # The libraries that read key files, and their tests, built a second time with AddressSanitizer
@@ -88,5 +89,5 @@ clavora_sanitizer_pass() {
   programs="^($(IFS='|'; echo "${CLAVORA_SANITIZER_GUI_TESTS[*]}"))\$"
   # The font configuration library keeps its caches for the life of the process (fuzz/lsan.supp).
   ASAN_OPTIONS=$asan UBSAN_OPTIONS=$ubsan LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp \
-    ctest --test-dir build-asan-gui -L "$programs" --output-on-failure -j2
+    ctest --test-dir build-asan-gui -L "$programs" --output-on-failure -j2 --no-tests=error
 }
