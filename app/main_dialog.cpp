@@ -94,7 +94,6 @@ bool CMainDialog::OnInitDialog()
     if (std::string_view about = LoadText(IDS_ABOUT_MENU); !about.empty())
         AppendSystemMenuItem(IDM_ABOUTBOX, about);
     AppendSystemMenuItem(IDM_COMPARE, LoadText(IDS_COMPARE_MENU));
-    SetKeyOnScreen(false);
     AppendSystemMenuItem(IDM_OVERVIEW, LoadText(IDS_OVERVIEW_MENU));
 
     SetIcon(IDR_MAINFRAME);
@@ -105,8 +104,7 @@ bool CMainDialog::OnInitDialog()
         cardTemplatePath_ = *cardTemplate;
     view_.cardTemplatePresent = cardTemplatePresent_;
 
-    for (int id : {IDC_ENABLE, IDC_PRINT, IDC_COPY_AFTER_PRINT})
-        ShowItem(id, cardTemplatePresent_);
+    // The user's choice starts ticked wherever there is a card to print.
     CheckButton(IDC_COPY_AFTER_PRINT, cardTemplatePresent_ ? 1 : 0);
 
     SetUpList(ListViewItem(IDC_PRODUCTS), PRODUCT_LIST_COLUMNS);
@@ -125,7 +123,7 @@ bool CMainDialog::OnInitDialog()
         layout_.Add(*this, id, entry->anchors);
     }
 
-    ShowItem(IDC_DAMAGE_WARNING, false);
+    UpdateCommandStates();
     SetMinimumClientSize(layout_.SmallestClient());
     ApplyPlacement(*Widget(), LoadPlacement());
 
@@ -185,7 +183,7 @@ void CMainDialog::OnDropFiles(const std::vector<std::string>& paths, unsigned ke
         return;
     // A dropped folder is looked at as a whole.
     std::error_code error;
-    if ((keyFlags & MK_CONTROL) && keyOnScreen_)
+    if ((keyFlags & MK_CONTROL) && KeyOnScreen())
         CompareWith(paths.front());
     else if (std::filesystem::is_directory(paths.front(), error))
         OpenOverview(paths.front());

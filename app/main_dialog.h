@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/anchor_layout.h"
+#include "app/command_states.h"
 #include "app/folder_list.h"
 #include "platform/dialog.h"
 #include "present/key_view.h"
@@ -37,7 +38,7 @@ public:
     // panes, the button rules, and string 107 with the precise cause as details when no
     // container accepts the file. Nothing happens when no file is at path.
     void ShowKeyFile(const std::string& path);
-    // Rebuilds the folder list around path and enables Next and Previous when it can step.
+    // Rebuilds the folder list around path; Next and Previous follow whether it can step.
     void BuildFolderList(const std::string& path);
     // A key named from outside the window — command line, second start, a dropped file — is
     // shown and the folder list built around it.
@@ -62,8 +63,9 @@ public:
     // Compares the key on screen with the key file at path in the compare window, both read as
     // this window reads keys; a file that cannot be shown is reported as ShowKeyFile reports it.
     void CompareWith(const std::string& path);
-    // Whether a key is on screen (the last ShowKeyFile showed one), which comparing needs.
-    bool KeyOnScreen() const { return keyOnScreen_; }
+    // Whether a verified key is on screen (the last ShowKeyFile showed one), which comparing
+    // needs.
+    bool KeyOnScreen() const { return shownKey_ == ShownKey::Checked; }
     // The compare window; null until the first comparison.
     CCompareDialog* CompareWindow() const { return compare_.get(); }
     // The folder overview of the shown key's folder; without a key, of a folder the user picks.
@@ -94,17 +96,20 @@ private:
     PresentResult Present(const std::string& path, KeyReading reading);
     // The refusal box; true when the user asked for the readable part of a damaged file.
     bool ShowRefusal(const PresentResult& result);
-    // The warning line above the grid with the damage's reason, or no line for an empty reason.
-    void ShowDamageWarning(const std::string& reason);
     void FillLists();
-    // Print, the floppy copy and the copy-after-print box after a key was shown or refused.
-    void EnableCardCommands(bool keyShown);
+    // The facts the commands' states follow, as the window is now.
+    MainWindowFacts Facts() const;
+    // Shows and enables every button and menu item as the facts call for (CommandStatesFor),
+    // with the damage warning line above the grid; every handler that changed a fact calls it.
+    void UpdateCommandStates();
+    // What is on screen changed to `shown`: the explicit step that unticks "copy after print"
+    // for a key on the floppy, then the commands' states.
+    void SetShownKey(ShownKey shown);
     // The temporary copy of the key just opened: made (0), or the errno value of its failure.
     void NoteKeyCopy(int error);
     // Why Refresh and the floppy copy cannot use the temporary copy (which file, and the
     // system's reason); empty when they can.
     std::string KeyCopyProblem() const;
-    void SetKeyOnScreen(bool shown);
     // The Open command's file dialog, starting in the floppy folder when asked; the chosen path.
     std::optional<std::string> AskForKeyFile(bool startOnFloppy);
 
@@ -116,7 +121,7 @@ private:
     bool cardTemplatePresent_ = false;
     int rememberSeller_ = 0;
     int keyCopyError_ = 0;
-    bool keyOnScreen_ = false;
+    ShownKey shownKey_ = ShownKey::None;
     std::unique_ptr<CCompareDialog> compare_;
     std::unique_ptr<COverviewWindow> overview_;
 };

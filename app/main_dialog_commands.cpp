@@ -75,18 +75,15 @@ void CMainDialog::ShowKeyFile(const std::string& path)
     if (path != temporaryCopy)
         NoteKeyCopy(copied ? 0 : copyError);
     FillLists();
-    ShowDamageWarning({});
     if (result.status == PresentStatus::Refused) {
         // The previous key's texts leave the screen before the box says that this file is none.
         UpdateData(false);
-        EnableCardCommands(false);
-        SetKeyOnScreen(false);
+        SetShownKey(ShownKey::None);
         if (ShowRefusal(result))
             ShowSalvagedKey(path);
         return;
     }
-    EnableCardCommands(true);
-    SetKeyOnScreen(true);
+    SetShownKey(ShownKey::Checked);
     UpdateData(false);
 }
 
@@ -105,29 +102,10 @@ void CMainDialog::FillLists()
     Fill(ListViewItem(IDC_LIMITS), view_.limits);
 }
 
-void CMainDialog::EnableCardCommands(bool keyShown)
-{
-    if (!keyShown) {
-        for (int id : {IDC_PRINT, IDC_COPY_TO_FLOPPY, IDC_COPY_AFTER_PRINT})
-            EnableItem(id, false);
-        return;
-    }
-    if (!cardTemplatePresent_)
-        return;
-    EnableItem(IDC_PRINT, true);
-    // A key from the floppy is there already.
-    const bool fromFloppy = IsOnFloppy(view_.currentPath);
-    if (fromFloppy)
-        CheckButton(IDC_COPY_AFTER_PRINT, 0);
-    EnableItem(IDC_COPY_TO_FLOPPY, !fromFloppy);
-    EnableItem(IDC_COPY_AFTER_PRINT, !fromFloppy);
-}
-
 void CMainDialog::BuildFolderList(const std::string& path)
 {
     folders_.Build(path);
-    EnableItem(IDC_NEXT, folders_.CanStep());
-    EnableItem(IDC_PREVIOUS, folders_.CanStep());
+    UpdateCommandStates();
 }
 
 void CMainDialog::OpenKeyFile(const std::string& path)

@@ -1,5 +1,5 @@
-// The main window's side of comparing keys: which key is on screen, and handing a pair to the
-// compare window.
+// The main window's side of comparing keys: handing the key on screen and another to the compare
+// window.
 #include "app/compare_dialog.h"
 #include "app/main_dialog.h"
 #include "app/resource_ids.h"
@@ -7,15 +7,9 @@
 #include "present/card_template.h"
 #include "present/string_table.h"
 
-void CMainDialog::SetKeyOnScreen(bool shown)
-{
-    keyOnScreen_ = shown;
-    EnableSystemMenuItem(IDM_COMPARE, shown);
-}
-
 void CMainDialog::OnCompare()
 {
-    if (!keyOnScreen_)
+    if (!KeyOnScreen())
         return;
     if (std::optional<std::string> chosen = AskForKeyFile(false))
         CompareWith(*chosen);
@@ -23,7 +17,7 @@ void CMainDialog::OnCompare()
 
 void CMainDialog::CompareWith(const std::string& path)
 {
-    if (!keyOnScreen_)
+    if (!KeyOnScreen())
         return;
     // Both sides under the card template this window reads keys with, so that the rows pair up
     // with what the main grid shows.

@@ -29,27 +29,12 @@ void CMainDialog::ShowSalvagedKey(const std::string& path)
         return;
     FillLists();
     UpdateData(false);
-    EnableCardCommands(false);
     if (result.status != PresentStatus::Salvaged) {
         // The file changed since it was refused: it is whole now, or not a key at all any more.
-        ShowDamageWarning({});
-        if (result.status == PresentStatus::Shown)
-            EnableCardCommands(true);
+        SetShownKey(result.status == PresentStatus::Shown ? ShownKey::Checked : ShownKey::None);
         return;
     }
     GreyRowValues(view_.grid);
-    ShowDamageWarning(result.reason);
-}
-
-void CMainDialog::ShowDamageWarning(const std::string& reason)
-{
-    const bool shown = !reason.empty();
-    SetItemText(IDC_DAMAGE_WARNING,
-        shown ? std::string(LoadText(IDS_DAMAGED_KEY_WARNING)) + reason
-              : std::string(LoadText(IDS_DAMAGED_KEY_WARNING)));
-    ShowItem(IDC_DAMAGE_WARNING, shown);
-    // The grid makes room for the line, a third of its height again as a gap below it.
-    const Rect line = ItemRect(IDC_DAMAGE_WARNING);
-    layout_.SetTopInset(IDC_KEY_GRID, shown ? line.Height() + line.Height() / 3 : 0);
-    layout_.Apply(*this);
+    SetItemText(IDC_DAMAGE_WARNING, std::string(LoadText(IDS_DAMAGED_KEY_WARNING)) + result.reason);
+    SetShownKey(ShownKey::Salvaged);
 }
