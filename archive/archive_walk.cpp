@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -32,8 +31,9 @@ std::string ChildPath(const std::string& folder, const char* name)
 
 class Walk {
 public:
-    Walk(const WalkSettings& settings, AuditObserver* observer)
-        : settings_(settings), observer_(observer)
+    Walk(const WalkSettings& settings, const std::function<void(FoundFile)>& take,
+        AuditObserver* observer)
+        : settings_(settings), take_(take), observer_(observer)
     {
     }
 
@@ -53,7 +53,6 @@ public:
     }
 
     bool Stopped() const { return stopped_; }
-    std::vector<FoundFile> TakeFiles() { return std::move(files_); }
 
 private:
     // Folders are walked from a list rather than by recursion: any depth, and one open folder at a
@@ -133,16 +132,17 @@ private:
 
     void Take(FoundFile file)
     {
-        files_.push_back(std::move(file));
-        if (observer_ && files_.size() % 256 == 0) {
-            observer_->FilesFound(files_.size());
+        take_(std::move(file));
+        if (observer_ && ++found_ % 256 == 0) {
+            observer_->FilesFound(found_);
             stopped_ = observer_->StopRequested();
         }
     }
 
     const WalkSettings& settings_;
+    const std::function<void(FoundFile)>& take_;
     AuditObserver* observer_;
-    std::vector<FoundFile> files_;
+    size_t found_ = 0;
     std::set<std::pair<dev_t, ino_t>> seen_;
     bool stopped_ = false;
 };
@@ -160,22 +160,13 @@ bool HasKeyFileName(const std::string& name)
     return extension == "key" || extension == "pdb";
 }
 
-std::vector<FoundFile> WalkArchive(
-    const std::vector<std::string>& roots, const WalkSettings& settings, AuditObserver* observer)
+void WalkArchive(const std::vector<std::string>& roots, const WalkSettings& settings,
+    const std::function<void(FoundFile)>& take, AuditObserver* observer)
 {
-    Walk walk(settings, observer);
+    Walk walk(settings, take, observer);
     for (const std::string& root : roots) {
         if (walk.Stopped())
             break;
         walk.Root(root);
     }
-    std::vector<FoundFile> files = walk.TakeFiles();
-    std::sort(files.begin(), files.end(),
-        [](const FoundFile& a, const FoundFile& b) { return a.path < b.path; });
-    files.erase(std::unique(files.begin(), files.end(),
-                    [](const FoundFile& a, const FoundFile& b) { return a.path == b.path; }),
-        files.end());
-    if (observer)
-        observer->FilesFound(files.size());
-    return files;
 }

@@ -5,6 +5,7 @@
 // stat.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,10 @@ struct WalkSettings {
 // "a.key", "B.PDB", "c.Key": the names taken without allFiles.
 bool HasKeyFileName(const std::string& name);
 
-// The files under roots in byte-wise order of path, each once. A root that is not a folder is taken
-// whatever its name (a root that does not exist, or is a FIFO, comes back as a file that is not
-// regular, so that its refusal is reported). The observer (may be null) hears of the files found
-// and the folders skipped; when it asks to stop, the walk ends with what it has.
-std::vector<FoundFile> WalkArchive(
-    const std::vector<std::string>& roots, const WalkSettings& settings, AuditObserver* observer);
+// Hands each file under roots to take as soon as its folder's listing shows it, so that reading can
+// begin before the walk ends. Files come in no particular order, and a file under two roots comes
+// twice. A root that is not a folder is taken whatever its name (a root that does not exist, or is
+// a FIFO, comes as a file that is not regular, so that its refusal is reported). The observer (may
+// be null) hears of the files found and the folders skipped; when it asks to stop, the walk ends.
+void WalkArchive(const std::vector<std::string>& roots, const WalkSettings& settings,
+    const std::function<void(FoundFile)>& take, AuditObserver* observer);

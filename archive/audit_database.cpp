@@ -302,6 +302,12 @@ std::optional<AuditRecord> StoredRecord(const Statement& row, const FoundFile& f
 
 }  // namespace
 
+// A statement kept for the life of the connection.
+class AuditDatabase::Query : public Statement {
+public:
+    using Statement::Statement;
+};
+
 std::unique_ptr<AuditDatabase> AuditDatabase::Open(
     const std::string& path, std::string* error, std::string* warning)
 {
@@ -332,10 +338,17 @@ std::unique_ptr<AuditDatabase> AuditDatabase::Open(
     return nullptr;
 }
 
-AuditDatabase::~AuditDatabase() { sqlite3_close(db_); }
+AuditDatabase::AuditDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) { }
+
+AuditDatabase::~AuditDatabase()
+{
+    known_.reset();
+    sqlite3_close(db_);
+}
 
 bool AuditDatabase::Remake(std::string* error)
 {
+    known_.reset();
     sqlite3_close(db_);
     db_ = nullptr;
     RemoveFiles(path_);
@@ -350,59 +363,76 @@ bool AuditDatabase::Remake(std::string* error)
     return true;
 }
 
-std::vector<bool> AuditDatabase::Lookup(const std::vector<FoundFile>& files,
-    const std::vector<std::string>& roots, std::vector<AuditRecord>& records, std::string* warning)
+std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
 {
-    std::vector<bool> served(files.size(), false);
-    gone_.clear();
-    int code = SQLITE_OK;
-    {
+    if (db_ == nullptr)
+        return std::nullopt;
+    if (!known_) {
         const std::string sql =
-            std::string("SELECT ") + kRowColumns + " FROM key_files ORDER BY path";
-        Statement rows(db_, sql.c_str());
-        if (!rows) {
-            code = sqlite3_errcode(db_);
-        } else {
-            // Both sides in byte-wise path order: one pass over each.
-            size_t next = 0;
-            while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-                const std::string path = rows.ColumnText(0);
-                while (next < files.size() && files[next].path < path)
-                    ++next;
-                if (next < files.size() && files[next].path == path) {
-                    const FoundFile& file = files[next];
-                    const FileIdentity identity{static_cast<uint64_t>(rows.ColumnNumber(1)),
-                        static_cast<uint64_t>(rows.ColumnNumber(2)),
-                        static_cast<uint64_t>(rows.ColumnNumber(3)), rows.ColumnNumber(4)};
-                    if (file.regular && file.identity == identity) {
-                        if (std::optional<AuditRecord> record = StoredRecord(rows, file)) {
-                            records[next] = std::move(*record);
-                            served[next] = true;
-                        }
-                    }
-                } else if (UnderRoot(path, roots)) {
-                    gone_.push_back(path);
-                }
-            }
-            if (code == SQLITE_DONE)
-                code = SQLITE_OK;
+            std::string("SELECT ") + kRowColumns + " FROM key_files WHERE path = ?1";
+        known_ = std::make_unique<Query>(db_, sql.c_str());
+        if (!*known_) {
+            const int code = sqlite3_errcode(db_);
+            known_.reset();
+            TableFailed(code);
+            return std::nullopt;
         }
     }
-    if (code == SQLITE_OK)
-        return served;
-    // Whatever was read from a failing table is not trusted.
+    Query& row = *known_;
+    sqlite3_reset(row.get());
+    row.Text(1, file.path);
+    const int code = sqlite3_step(row.get());
+    if (code == SQLITE_DONE)
+        return std::nullopt;
+    if (code != SQLITE_ROW) {
+        TableFailed(code);
+        return std::nullopt;
+    }
+    const FileIdentity identity{static_cast<uint64_t>(row.ColumnNumber(1)),
+        static_cast<uint64_t>(row.ColumnNumber(2)), static_cast<uint64_t>(row.ColumnNumber(3)),
+        row.ColumnNumber(4)};
+    if (!file.regular || file.identity != identity)
+        return std::nullopt;
+    return StoredRecord(row, file);
+}
+
+void AuditDatabase::NoteGone(
+    const std::vector<AuditRecord>& walked, const std::vector<std::string>& roots)
+{
+    gone_.clear();
+    if (db_ == nullptr)
+        return;
+    Statement paths(db_, "SELECT path FROM key_files ORDER BY path");
+    if (!paths) {
+        TableFailed(sqlite3_errcode(db_));
+        return;
+    }
+    int code = SQLITE_OK;
+    // Both sides in byte-wise path order: one pass over each.
+    size_t next = 0;
+    while ((code = sqlite3_step(paths.get())) == SQLITE_ROW) {
+        std::string path = paths.ColumnText(0);
+        while (next < walked.size() && walked[next].path < path)
+            ++next;
+        if ((next == walked.size() || walked[next].path != path) && UnderRoot(path, roots))
+            gone_.push_back(std::move(path));
+    }
+    if (code == SQLITE_DONE)
+        return;
+    // A table that cannot be read to its end tells nothing sure of what is gone.
+    gone_.clear();
+    TableFailed(code);
+}
+
+void AuditDatabase::TableFailed(int code)
+{
     const std::string why = sqlite3_errmsg(db_);
     std::string error;
     if (IsDamage(code) && Remake(&error))
-        *warning =
+        trouble_ =
             "the archive database " + path_ + " is damaged (" + why + "); it has been made anew";
     else
-        *warning = "the archive database " + path_ + " could not be read (" + why + ")";
-    gone_.clear();
-    for (size_t i = 0; i < files.size(); ++i)
-        if (served[i])
-            records[i] = AuditRecord();
-    return std::vector<bool>(files.size(), false);
+        trouble_ = "the archive database " + path_ + " could not be read (" + why + ")";
 }
 
 bool AuditDatabase::Store(const std::vector<const AuditRecord*>& fresh, bool removeGone,

@@ -27,13 +27,17 @@ public:
     AuditDatabase(const AuditDatabase&) = delete;
     AuditDatabase& operator=(const AuditDatabase&) = delete;
 
-    // For each of files (in path order) whose identity is the one stored: the stored record into
-    // records[i] (records has a slot per file), and true in the result; the others are to be read
-    // again. Stored paths under roots that are not among files are kept aside as gone, for Store.
-    // A damaged table found here is made anew (*warning) and serves nothing.
-    std::vector<bool> Lookup(const std::vector<FoundFile>& files,
-        const std::vector<std::string>& roots, std::vector<AuditRecord>& records,
-        std::string* warning);
+    // The stored record of file when the identity stored with it is the file's own; nothing when
+    // the file is new or changed and is to be read again. A damaged table found here is made anew
+    // (Trouble() says so) and serves nothing from then on.
+    std::optional<AuditRecord> Known(const FoundFile& file);
+
+    // Keeps aside, for Store, the stored paths under roots that are not among walked (in path
+    // order): the files gone from the walked folders.
+    void NoteGone(const std::vector<AuditRecord>& walked, const std::vector<std::string>& roots);
+
+    // What went wrong while looking up (the table was damaged and made anew); empty when nothing.
+    const std::string& Trouble() const { return trouble_; }
 
     // One transaction: the fresh records written over the old ones, the gone files removed (when
     // removeGone), and the day of the audit and its expiring window kept for the view.
@@ -41,10 +45,15 @@ public:
         const CalendarDate& today, int expiringDays, std::string* error);
 
 private:
-    AuditDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) { }
+    AuditDatabase(sqlite3* db, std::string path);
     bool Remake(std::string* error);
+    // A failed read of the table: a damaged one is made anew; either way Trouble() tells.
+    void TableFailed(int code);
 
     sqlite3* db_;
     std::string path_;
+    class Query;
+    std::unique_ptr<Query> known_;  // Known's query, prepared at its first use
     std::vector<std::string> gone_;
+    std::string trouble_;
 };

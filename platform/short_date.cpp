@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -39,6 +40,11 @@ std::string FormatShortDateIn(const std::string& localeName, int year, int month
 
 std::string FormatUserShortDate(int year, int month, int day)
 {
+    // Archive audits format dates on several threads at once. One QLocale shared between threads
+    // is not promised to be safe, and Qt's calendar lookup behind it, contended, hands out lock
+    // records through a free list whose ordering ThreadSanitizer cannot see: one caller at a time.
+    static std::mutex oneAtATime;
     static const QLocale userLocale = LocaleNamed(DateLocaleName());
+    std::lock_guard<std::mutex> lock(oneAtATime);
     return userLocale.toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
 }

@@ -141,6 +141,8 @@ public:
     void RecordRead(const AuditRecord& record) override
     {
         Check();
+        if (read.empty())
+            foundAtFirstRecord = found;
         read.push_back(record.path);
         states.push_back({record.path, record.state, record.daysLeft});
     }
@@ -156,6 +158,7 @@ public:
     }
 
     size_t found = 0;
+    std::optional<size_t> foundAtFirstRecord;
     std::vector<std::string> read;
     // What a window shows of each record as it comes: the state must be final already.
     std::vector<std::tuple<std::string, KeyState, std::optional<int>>> states;
@@ -207,6 +210,34 @@ TEST(ArchiveAuditTest, AStopEndsTheRunWithTheRecordsReadSoFar)
         EXPECT_TRUE(std::is_sorted(result.records.begin(), result.records.end(),
             [](const AuditRecord& a, const AuditRecord& b) { return a.path < b.path; }));
     }
+}
+
+// A window shows the first rows of a large archive at once: records come while the walk goes on,
+// whether a file is read on the calling thread or served by the database.
+TEST(ArchiveAuditTest, RecordsComeWhileTheWalkGoesOn)
+{
+    KeyArchive archive;
+    for (int folder = 0; folder < 4; ++folder)
+        for (int i = 0; i < 300; ++i)
+            archive.Write("big/f" + std::to_string(folder) + "/k" + std::to_string(i) + ".key",
+                {ArchiveContainer::Tree, 9, std::nullopt, ""});
+    const size_t total = ExpectedArchive().size() + 1200;
+    AuditSettings settings = SettingsFor(archive, 1);
+    RecordingObserver alone;
+    RunAudit(settings, &alone);
+    ASSERT_TRUE(alone.foundAtFirstRecord);
+    EXPECT_LT(*alone.foundAtFirstRecord, total);
+
+    settings.jobs = 2;
+    settings.databasePath = archive.Scratch("keys.db");
+    RunAudit(settings);
+    RecordingObserver served;
+    const AuditResult again = RunAudit(settings, &served);
+    EXPECT_EQ(again.filesOpened, 0u);
+    ASSERT_TRUE(served.foundAtFirstRecord);
+    EXPECT_LT(*served.foundAtFirstRecord, total);
+    EXPECT_EQ(served.found, total);
+    EXPECT_EQ(served.read.size(), total);
 }
 
 TEST(ArchiveAuditTest, AnUnreadableFolderIsReportedAndSkipped)
