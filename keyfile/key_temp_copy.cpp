@@ -14,6 +14,7 @@
 
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_access.h"
+#include "platform/private_folder.h"
 
 namespace {
 
@@ -31,25 +32,6 @@ std::string CacheFolder()
 }
 
 std::string ProgramCacheFolder() { return CacheFolder() + "/clavora"; }
-
-// Creates folder and any missing folder above it (a fresh account may have no cache folder yet),
-// each private to the user; the folder itself must be ours.
-bool MakePrivateFolder(const std::string& folder)
-{
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1))
-        mkdir(folder.substr(0, slash).c_str(), 0700);  // most exist already; failures show below
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st;
-    if (lstat(folder.c_str(), &st) != 0)
-        return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
-        errno = S_ISDIR(st.st_mode) ? EPERM : ENOTDIR;
-        return false;
-    }
-    return (st.st_mode & 0777) == 0700 || chmod(folder.c_str(), 0700) == 0;
-}
 
 bool CopyContents(int from, int to)
 {
@@ -82,8 +64,10 @@ bool MakeKeyTempCopy(const char* path)
     const std::string copy = KeyTempCopyPath();
     if (path == nullptr || copy == path || !NotARegularFile(path).empty())
         return false;
-    if (!MakePrivateFolder(ProgramCacheFolder()))
+    if (const int error = MakePrivateFolder(ProgramCacheFolder())) {
+        errno = error;
         return false;
+    }
 
     const int from = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (from < 0)

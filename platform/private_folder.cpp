@@ -19,7 +19,9 @@ int MakePrivateFolder(const std::string& folder)
     struct stat info { };
     if (lstat(folder.c_str(), &info) != 0)
         return errno;
-    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid())
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    if (info.st_uid != getuid())
         return EPERM;
     if ((info.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0)
         return errno;

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -113,6 +116,33 @@ TEST_F(KeyTempCopyTest, FallsBackToHomeWhenTheCacheVariableIsUnsetOrRelative)
     }
     ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'h'}).c_str()));
     EXPECT_EQ(Contents(KeyTempCopyPath()), "h");
+}
+
+// Whatever else stands where the cache folder belongs is refused, with the cause in errno for
+// the window's box to name.
+TEST_F(KeyTempCopyTest, NothingButAFolderOfTheUsersOwnHoldsTheCopy)
+{
+    const std::string key = Write("a.key", Bytes{'k'});
+    const auto place = folder_ / "cache" / "clavora";
+    std::filesystem::create_directories(folder_ / "elsewhere");
+    const struct {
+        const char* name;
+        std::function<void()> occupy;
+    } cases[] = {
+        {"a file", [&] { std::ofstream(place) << "not a folder"; }},
+        {"a link to a folder",
+            [&] { std::filesystem::create_directory_symlink(folder_ / "elsewhere", place); }},
+    };
+    for (const auto& occupied : cases) {
+        SCOPED_TRACE(occupied.name);
+        std::filesystem::remove_all(folder_ / "cache");
+        std::filesystem::create_directories(folder_ / "cache");
+        occupied.occupy();
+        errno = 0;
+        EXPECT_FALSE(MakeKeyTempCopy(key.c_str()));
+        EXPECT_EQ(errno, ENOTDIR);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "elsewhere" / "~~temp~~.key"));
+    }
 }
 
 }  // namespace
