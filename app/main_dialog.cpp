@@ -112,16 +112,14 @@ bool CMainDialog::OnInitDialog()
 
     // The framework's standard message when memory runs out.
     if (!SetUpKeyGrid(view_.grid, cardTemplatePresent_, rememberSeller_))
-        ShowMessageBox(this, "内存不足。", "ZN Clavora", MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            this, LoadText(IDS_OUT_OF_MEMORY), LoadText(IDS_APP_TITLE), MB_OK | MB_ICONERROR);
 
-    for (int id : {IDC_OPEN, IDC_LOGO, IDC_KEY_PATH, IDC_KEY_GRID, IDC_PRODUCTS, IDC_LIMITS,
-             IDC_LICENCE_INFO, IDC_LICENCE_LABEL, IDC_SUPPORT_LABEL, IDC_SUPPORT_INFO,
-             IDC_SEPARATOR, IDC_PREVIOUS, IDC_REFRESH, IDC_NEXT, IDC_COPY_TO_FLOPPY, IDC_PRINT,
-             IDC_COPY_AFTER_PRINT, IDC_ENABLE, IDC_EXIT, IDC_DAMAGE_WARNING}) {
-        auto entry = std::find_if(MainDialogControls().begin(), MainDialogControls().end(),
-            [id](const MainControl& control) { return control.control.id == id; });
-        layout_.Add(*this, id, entry->anchors);
-    }
+    // Every control with an id follows the window's size by its anchors; the label without one
+    // stays where it is.
+    for (const MainControl& entry : MainDialogControls())
+        if (entry.control.id != -1)
+            layout_.Add(*this, entry.control.id, entry.anchors);
 
     UpdateCommandStates();
     SetMinimumClientSize(layout_.SmallestClient());

@@ -152,7 +152,7 @@ void CMainDialog::OnPrevious()
 void CMainDialog::OnRefresh()
 {
     if (const std::string problem = KeyCopyProblem(); !problem.empty()) {
-        ShowMessageBox(this, problem, "ZN Clavora", MB_OK | MB_ICONWARNING);
+        ShowMessageBox(this, problem, LoadText(IDS_APP_TITLE), MB_OK | MB_ICONWARNING);
         return;
     }
     ShowKeyFile(KeyTempCopyPath());
@@ -184,7 +184,7 @@ void CMainDialog::CopyToFloppy()
     status.Create();
     const std::string& path = view_.currentPath;
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    status.SetText(WithName("复制文件“%s”到软盘(A:)", name));
+    status.SetText(WithName(LoadText(IDS_COPYING_TO_FLOPPY), name));
     // Without the copy taken when the key was opened there is nothing to put on the floppy: the
     // box says which file is missing and why, not the bare "no such file" of the copy.
     std::string failure = KeyCopyProblem();
@@ -193,7 +193,7 @@ void CMainDialog::CopyToFloppy()
     if (failure.empty())
         failure = CopyFileToFloppy(KeyTempCopyPath(), name);
     if (!failure.empty())
-        ShowMessageBox(this, failure, "Error", MB_OK | MB_ICONINFORMATION, details);
+        ShowMessageBox(this, failure, LoadText(IDS_ERROR_TITLE), MB_OK | MB_ICONINFORMATION, details);
     status.DestroyWindow();
 }
 
@@ -202,7 +202,7 @@ void CMainDialog::OnPrint()
     {
         CStatusBox status(this);
         status.Create();
-        status.SetText(WithName("打印等级卡到“%s”", view_.currentPath));
+        status.SetText(WithName(LoadText(IDS_PRINTING_CARD), view_.currentPath));
         PrintCard();
     }
     if (IsButtonChecked(IDC_COPY_AFTER_PRINT))

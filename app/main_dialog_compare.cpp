@@ -35,7 +35,7 @@ void CMainDialog::CompareWith(const std::string& path)
         if (size_t slot = message.find("%s"); slot != std::string::npos)
             message.replace(slot, 2, side->path);
         ShowMessageBox(this, side->result.message.empty() ? message : side->result.message,
-            "ZN Clavora", MB_OK | MB_ICONWARNING, side->result.reason);
+            LoadText(IDS_APP_TITLE), MB_OK | MB_ICONWARNING, side->result.reason);
         return;
     }
     if (!compare_)

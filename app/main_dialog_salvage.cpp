@@ -14,12 +14,12 @@ bool CMainDialog::ShowRefusal(const PresentResult& result)
     // whoever has to find out what is wrong with the file.
     constexpr unsigned kType = MB_OK | MB_ICONWARNING;
     if (!result.damaged) {  // no container recognised the file: nothing of it can be read
-        ShowMessageBox(this, result.message, "ZN Clavora", kType, result.reason);
+        ShowMessageBox(this, result.message, LoadText(IDS_APP_TITLE), kType, result.reason);
         return false;
     }
     const MessageBoxChoice salvage{LoadText(IDS_SHOW_READABLE_PART), IDC_SHOW_READABLE_PART};
-    return ShowMessageBox(this, result.message, "ZN Clavora", kType, result.reason, salvage) ==
-        IDC_SHOW_READABLE_PART;
+    return ShowMessageBox(this, result.message, LoadText(IDS_APP_TITLE), kType, result.reason,
+               salvage) == IDC_SHOW_READABLE_PART;
 }
 
 void CMainDialog::ShowSalvagedKey(const std::string& path)

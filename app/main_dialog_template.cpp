@@ -17,6 +17,8 @@ constexpr Anchors L_B{true, false, false, true};
 constexpr Anchors L_R_B{true, false, true, true};
 constexpr Anchors L_T_R_B{true, true, true, true};
 
+std::string Text(int id) { return std::string(LoadText(id)); }
+
 MainControl Control(int id, ControlKind kind, std::string caption, int x, int y, int cx, int cy,
     uint32_t style, Anchors anchors, std::string accessibleName = {})
 {
@@ -31,41 +33,45 @@ std::vector<MainControl> MakeControls()
     constexpr uint32_t kButton = WS_TABSTOP;
     std::vector<MainControl> controls = {
         Control(IDC_KEY_PATH, K::Edit, "", 65, 5, 390, 12,
-            WS_BORDER | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, L_T_R, "密钥文件路径"),
+            WS_BORDER | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, L_T_R,
+            Text(IDS_MAIN_KEY_PATH_NAME)),
         Control(IDC_PRODUCTS, K::ListView, "", 212, 21, 315, 126,
-            LVS_REPORT | WS_BORDER | WS_TABSTOP, T_R, "产品列表"),
+            LVS_REPORT | WS_BORDER | WS_TABSTOP, T_R, Text(IDS_MAIN_PRODUCTS_NAME)),
         Control(IDC_LICENCE_INFO, K::Edit, "", 212, 193, 315, 20,
             WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP,
-            T_R, "授权信息"),
+            T_R, Text(IDS_MAIN_LICENCE_INFO)),
         Control(IDC_SUPPORT_INFO, K::Edit, "", 212, 224, 315, 104,
             WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_TABSTOP,
-            T_R_B, "支持信息"),
-        Control(IDC_EXIT, K::PushButton, "退出", 477, 340, 50, 12, kButton, R_B),
-        Control(IDC_LICENCE_LABEL, K::Static, "授权信息", 212, 183, 315, 9, 0, T_R),
-        Control(IDC_SUPPORT_LABEL, K::Static, "支持信息", 212, 215, 315, 8, 0, T_R),
-        Control(-1, K::Static, "密钥文件:", 27, 7, 35, 8, SS_RIGHT, kFixed),
+            T_R_B, Text(IDS_MAIN_SUPPORT_INFO)),
+        Control(IDC_EXIT, K::PushButton, Text(IDS_MAIN_EXIT), 477, 340, 50, 12, kButton, R_B),
         Control(
-            IDC_NEXT, K::PushButton, "下一个文件 >", 101, 340, 55, 12, kButton | WS_DISABLED, L_B),
-        Control(IDC_PREVIOUS, K::PushButton, "< 上一个文件", 5, 340, 55, 12, kButton | WS_DISABLED,
-            L_B),
-        Control(IDC_PRINT, K::PushButton, "打印", 228, 340, 50, 12, kButton | WS_DISABLED, L_B),
-        Control(IDC_COPY_AFTER_PRINT, K::CheckBox, "复制到软盘", 288, 340, 55, 12,
-            BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP | WS_DISABLED, L_B),
+            IDC_LICENCE_LABEL, K::Static, Text(IDS_MAIN_LICENCE_INFO), 212, 183, 315, 9, 0, T_R),
         Control(
-            IDC_ENABLE, K::CheckBox, "启用", 351, 340, 43, 12, BS_AUTOCHECKBOX | WS_TABSTOP, L_B),
-        Control(IDC_REFRESH, K::PushButton, "刷新", 61, 340, 40, 12, kButton, L_B),
-        Control(IDC_OPEN, K::PushButton, "...", 455, 5, 14, 12, kButton, T_R),
-        Control(IDC_COPY_TO_FLOPPY, K::PushButton, "复制到软盘", 176, 340, 50, 12,
+            IDC_SUPPORT_LABEL, K::Static, Text(IDS_MAIN_SUPPORT_INFO), 212, 215, 315, 8, 0, T_R),
+        Control(-1, K::Static, Text(IDS_MAIN_KEY_FILE_LABEL), 27, 7, 35, 8, SS_RIGHT, kFixed),
+        Control(IDC_NEXT, K::PushButton, Text(IDS_MAIN_NEXT), 101, 340, 55, 12,
             kButton | WS_DISABLED, L_B),
-        Control(IDC_LOGO, K::Bitmap, "", 474, 5, 53, 12, SS_NOTIFY, T_R, "关于 ZN Clavora"),
+        Control(IDC_PREVIOUS, K::PushButton, Text(IDS_MAIN_PREVIOUS), 5, 340, 55, 12,
+            kButton | WS_DISABLED, L_B),
+        Control(IDC_PRINT, K::PushButton, Text(IDS_MAIN_PRINT), 228, 340, 50, 12,
+            kButton | WS_DISABLED, L_B),
+        Control(IDC_COPY_AFTER_PRINT, K::CheckBox, Text(IDS_MAIN_COPY_TO_FLOPPY), 288, 340, 55, 12,
+            BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP | WS_DISABLED, L_B),
+        Control(IDC_ENABLE, K::CheckBox, Text(IDS_MAIN_ENABLE), 351, 340, 43, 12,
+            BS_AUTOCHECKBOX | WS_TABSTOP, L_B),
+        Control(IDC_REFRESH, K::PushButton, Text(IDS_MAIN_REFRESH), 61, 340, 40, 12, kButton, L_B),
+        Control(IDC_OPEN, K::PushButton, Text(IDS_MAIN_OPEN), 455, 5, 14, 12, kButton, T_R),
+        Control(IDC_COPY_TO_FLOPPY, K::PushButton, Text(IDS_MAIN_COPY_TO_FLOPPY), 176, 340, 50, 12,
+            kButton | WS_DISABLED, L_B),
+        Control(IDC_LOGO, K::Bitmap, "", 474, 5, 53, 12, SS_NOTIFY, T_R, Text(IDS_ABOUT_TITLE)),
         Control(IDC_KEY_GRID, K::Custom, "", 5, 21, 203, 307, WS_BORDER | WS_TABSTOP, L_T_R_B,
-            "密钥信息"),
+            Text(IDS_MAIN_KEY_GRID_NAME)),
         Control(IDC_SEPARATOR, K::EtchedLine, "", 5, 333, 522, 1, 0, L_R_B),
         Control(IDC_LIMITS, K::ListView, "", 212, 149, 315, 32, LVS_REPORT | WS_BORDER | WS_TABSTOP,
-            T_R, "限制列表"),
+            T_R, Text(IDS_MAIN_LIMITS_NAME)),
         // Shown only with a salvaged key, when the grid moves down to make room for it.
-        Control(IDC_DAMAGE_WARNING, K::Static, std::string(LoadText(IDS_DAMAGED_KEY_WARNING)), 5,
-            21, 203, 10, 0, L_T_R),
+        Control(
+            IDC_DAMAGE_WARNING, K::Static, Text(IDS_DAMAGED_KEY_WARNING), 5, 21, 203, 10, 0, L_T_R),
     };
     for (MainControl& entry : controls) {
         if (entry.control.id == IDC_LOGO)
@@ -91,7 +97,7 @@ DialogTemplate MainDialogTemplate()
 {
     DialogTemplate main;
     main.id = IDD_MAIN;
-    main.caption = "ZN Clavora";
+    main.caption = Text(IDS_APP_TITLE);
     main.cx = 532;
     main.cy = 356;
     main.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |

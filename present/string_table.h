@@ -18,6 +18,34 @@ enum StringId : int {
     IDS_SHOW_READABLE_PART = 160,   // the refusal box's button that salvages a damaged key
     IDS_DAMAGED_KEY_WARNING = 161,  // above the grid of a salvaged key, before the damage
     IDS_NEW_MODULE = 10999,         // product name of an application code without its own name
+    // The main window: its title (also the title of its boxes), its controls' captions and
+    // accessible names, its status and failure texts; and the about box.
+    IDS_APP_TITLE = 17600,
+    IDS_OUT_OF_MEMORY = 17601,
+    IDS_ERROR_TITLE = 17602,          // the failed floppy copy's box
+    IDS_COPYING_TO_FLOPPY = 17603,    // "%s" is the key file's name
+    IDS_PRINTING_CARD = 17604,        // "%s" is the key file's path
+    IDS_MAIN_KEY_FILE_LABEL = 17610,  // captions
+    IDS_MAIN_OPEN = 17611,
+    IDS_MAIN_LICENCE_INFO = 17612,
+    IDS_MAIN_SUPPORT_INFO = 17613,
+    IDS_MAIN_PREVIOUS = 17614,
+    IDS_MAIN_REFRESH = 17615,
+    IDS_MAIN_NEXT = 17616,
+    IDS_MAIN_COPY_TO_FLOPPY = 17617,  // the button and the copy-after-print box
+    IDS_MAIN_PRINT = 17618,
+    IDS_MAIN_ENABLE = 17619,
+    IDS_MAIN_EXIT = 17620,
+    IDS_MAIN_KEY_PATH_NAME = 17625,  // accessible names of the controls without a caption
+    IDS_MAIN_PRODUCTS_NAME = 17626,
+    IDS_MAIN_LIMITS_NAME = 17627,
+    IDS_MAIN_KEY_GRID_NAME = 17628,
+    IDS_ABOUT_TITLE = 17630,  // the about box, and the name of the logo that opens it
+    IDS_ABOUT_VERSION = 17631,  // "%s" is the version
+    IDS_ABOUT_PURPOSE = 17632,
+    IDS_ABOUT_FEATURES = 17633,
+    IDS_ABOUT_OK = 17634,
+
     // The compare window and the comparison's words that clavora-info --diff shares with it.
     IDS_COMPARE_TITLE = 17700,
     IDS_COMPARE_MENU = 17701,   // context-menu item of the main window
