@@ -157,6 +157,8 @@ void CCompareDialog::FitColumns()
 {
     if (!grid_.Exists())
         return;
+    // The rows just filled in may have brought the vertical scroll bar.
+    grid_.SettleScrollBars();
     const int share = (grid_.ClientRect().Width() - grid_.ColumnWidth(0)) / 2;
     grid_.SetColumnWidth(1, std::max(share, fittedA_));
     grid_.SetColumnWidth(2, std::max(share, fittedB_));

@@ -153,6 +153,8 @@ void CMainDialog::OnSize(int, int)
     layout_.Apply(*this);
     if (view_.grid.Exists()) {
         const int fixedWidth = view_.grid.ColumnWidth(0);
+        // The grid's new size may have brought or taken away a scroll bar.
+        view_.grid.SettleScrollBars();
         view_.grid.SetColumnWidth(
             1, std::max(view_.grid.ClientRect().Width() - fixedWidth, fixedWidth));
     }

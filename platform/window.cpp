@@ -148,11 +148,13 @@ Rect Window::ClientRect() const
     QWidget* client = ClientWidget();
     if (!client)
         return Rect{};
-    // Qt shows or hides a scroll bar for a new range through a queued call; deliver it first, so
-    // that a width asked for right after a range change (a column sized to the client width)
-    // already leaves out a bar that is coming, as the client area of a window does at once.
-    QCoreApplication::sendPostedEvents(Widget(), QEvent::MetaCall);
     return Rect{0, 0, client->width(), client->height()};
+}
+
+void Window::SettleScrollBars()
+{
+    if (QWidget* widget = Widget())
+        QCoreApplication::sendPostedEvents(widget, QEvent::MetaCall);
 }
 
 void Window::ScrollWindow(int dx, int dy, const Rect& area)

@@ -73,8 +73,14 @@ public:
     // Marks all or part of the client area for repainting; nothing while there is no window.
     void Invalidate();
     void InvalidateRect(const Rect& rect);
-    // (0, 0, width, height) of the client area; empty while there is no window.
+    // (0, 0, width, height) of the client area as it is now; empty while there is no window.
     Rect ClientRect() const;
+    // Delivers what Qt has queued for this window's scroll bars: it shows or hides a bar for a
+    // new range through a queued call, so a client size asked for right after a range change
+    // (a column sized to the client width) would still hold a bar that is going, or lack one
+    // that is coming. Code that sizes to the client area after changing a range calls this
+    // first, as a window's client area changes at once; painting and hit testing never need to.
+    void SettleScrollBars();
     // Moves the pixels of `area` by (dx, dy) within it and marks the uncovered strip for
     // repainting (ScrollWindow with a scroll and clip rectangle).
     void ScrollWindow(int dx, int dy, const Rect& area);

@@ -91,6 +91,8 @@ bool SetUpKeyGrid(CGridCtrl& grid, bool cardTemplatePresent, int rememberSeller)
     grid.FitAllRows();
     grid.FitColumn(0);
     int captionWidth = grid.ColumnWidth(0);
+    // The rows just added may have brought the vertical scroll bar.
+    grid.SettleScrollBars();
     grid.SetColumnWidth(1, std::max(grid.ClientRect().Width() - captionWidth, captionWidth));
 
     int sellerRow = ROW_RESELLER - ROW_GENERAL;
