@@ -218,8 +218,8 @@ void COverviewWindow::OnTimer(uintptr_t timerId)
 void COverviewWindow::TakeScanRows()
 {
     if (scan_) {
-        // Rows come once the walk has found every file: room for all of them is made at once,
-        // so the grid's cells are never moved while it grows.
+        // Room for the files found so far is made when the first rows come; rows come while the
+        // walk goes on, and the grid's cells never move as it grows past that.
         const OverviewProgress progress = scan_->Progress();
         if (progress.read > 0 && size_t(grid_.RowTotal()) <= 1)
             grid_.ReserveRows(int(std::min<size_t>(progress.found, INT32_MAX - 1)) + 1);

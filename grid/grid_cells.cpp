@@ -58,7 +58,7 @@ const GridCell* CGridCtrl::Cell(int row, int column) const
 {
     if (!IsValid(row, column))
         return nullptr;
-    return &cells_[size_t(row) * size_t(columnCount_) + size_t(column)];
+    return cells_.Row(size_t(row)) + column;
 }
 
 bool CGridCtrl::StoreCell(const CellData& data)

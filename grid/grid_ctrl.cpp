@@ -37,8 +37,7 @@ void CGridCtrl::OnSetFont(const LogFont& font, bool)
 {
     defaultFont_ = font;
     sharedDefaultFont_ = fonts_.Intern(font);
-    for (GridCell& cell : cells_)
-        cell.font = sharedDefaultFont_;
+    cells_.ForEachCell([&](GridCell& cell) { cell.font = sharedDefaultFont_; });
     gridFont_ = font;
     if (auto dc = AcquireDC()) {
         dc->SelectFont(font);

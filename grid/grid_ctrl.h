@@ -9,6 +9,7 @@
 
 #include "grid/font_pool.h"
 #include "grid/grid_cell.h"
+#include "grid/grid_cell_store.h"
 #include "grid/grid_image_list.h"
 #include "grid/grid_input_state.h"
 #include "grid/grid_layout.h"
@@ -411,9 +412,9 @@ private:
     const LogFont* sharedDefaultFont_;  // defaultFont_ as the pool keeps it, for new cells
     std::optional<LogFont> gridFont_;
     const GridImageList* imageList_ = nullptr;
-    // Every cell, row after row, ColumnTotal() to a row: one block instead of a block per row
-    // and one per cell, which keeps a grid of a million rows within 170 bytes a row.
-    std::vector<GridCell> cells_;
+    // Every cell, row after row, ColumnTotal() to a row, in blocks of rows rather than a block
+    // per row or per cell, which keeps a grid of a million rows within 170 bytes a row.
+    GridCellStore cells_;
     int rowCount_ = 0;
     CellRef focus_;
     // What an input method is composing on the focus cell, shown there until it is committed.

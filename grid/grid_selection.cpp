@@ -107,8 +107,7 @@ bool CGridCtrl::MarkModified(bool modified, int row, int column)
         }
     }
     if (!gridModified_)
-        for (GridCell& cell : cells_)
-            cell.state &= ~GCS_MODIFIED;
+        cells_.ForEachCell([](GridCell& cell) { cell.state &= ~GCS_MODIFIED; });
     return true;
 }
 

@@ -43,7 +43,7 @@ void CGridCtrl::DropRowsFrom(int count)
         DisposeRow(RowTotal() - 1);
         --rowCount_;
     }
-    cells_.resize(size_t(rowCount_) * size_t(columnCount_));
+    cells_.TruncateRows(size_t(rowCount_));
     rowHeights_.Truncate(count);
 }
 
@@ -53,11 +53,7 @@ void CGridCtrl::DropColumnsFrom(int count)
     for (int row = 0; row < RowTotal(); ++row)
         for (int column = columnCount_ - 1; column >= count; --column)
             DisposeCellObject(*Cell(row, column), row, column);
-    for (size_t row = 1; row < size_t(RowTotal()); ++row)  // row 0 stays where it is
-        for (size_t column = 0; column < size_t(count); ++column)
-            cells_[row * size_t(count) + column] =
-                std::move(cells_[row * size_t(columnCount_) + column]);
-    cells_.resize(size_t(RowTotal()) * size_t(count));
+    cells_.SetColumns(size_t(count));
     columnWidths_.Truncate(count);
     columnCount_ = count;
 }
@@ -77,24 +73,16 @@ bool CGridCtrl::SetRowTotal(int count)
         DropRowsFrom(count);
     } else {
         try {
-            // A table filled a batch of rows at a time (rows shown as they are read) would copy
-            // every cell at each batch if the block grew to the exact size: it grows at least
-            // twofold instead.
-            const size_t cellsNeeded = size_t(count) * size_t(columnCount_);
-            if (cellsNeeded > cells_.capacity())
-                cells_.reserve(std::max(cellsNeeded, cells_.capacity() * 2));
             rowHeights_.Reserve(size_t(count));
+            cells_.ReserveRows(size_t(count));
             for (int row = oldCount; row < count; ++row) {
+                GridCell* cells = cells_.AppendRow();  // whole, or not at all
                 rowHeights_.Append(defaultRowHeight_);
                 ++rowCount_;
                 for (int column = 0; column < columnCount_; ++column)
-                    cells_.push_back(CreateCellObject(row, column));
+                    cells[column] = CreateCellObject(row, column);
             }
         } catch (const std::bad_alloc&) {
-            // Cells of a row cut short were never seen: they go without being disposed.
-            if (columnCount_ > 0)
-                rowCount_ = std::min(rowCount_, int(cells_.size() / size_t(columnCount_)));
-            cells_.resize(size_t(rowCount_) * size_t(columnCount_));
             DropRowsFrom(oldCount);
             return false;
         }
@@ -109,7 +97,7 @@ bool CGridCtrl::ReserveRows(int count)
     if (count < 0)
         return false;
     try {
-        cells_.reserve(size_t(count) * size_t(columnCount_));
+        cells_.ReserveRows(size_t(count));
         rowHeights_.Reserve(size_t(count));
     } catch (const std::bad_alloc&) {
         return false;
@@ -133,18 +121,11 @@ bool CGridCtrl::SetColumnTotal(int count)
     } else {
         try {
             columnWidths_.Reserve(size_t(count));
-            cells_.resize(size_t(RowTotal()) * size_t(count));
+            cells_.SetColumns(size_t(count));
         } catch (const std::bad_alloc&) {
-            cells_.resize(size_t(RowTotal()) * size_t(oldCount));
             return false;
         }
-        // Each row's cells move to their wider place, the last row first so that nothing is
-        // overwritten before it has moved; then the new cells are made top down, so that each
-        // finds the new cell above it already made.
-        for (size_t row = size_t(RowTotal()); row-- > 1;)  // row 0 stays where it is
-            for (size_t column = size_t(oldCount); column-- > 0;)
-                cells_[row * size_t(count) + column] =
-                    std::move(cells_[row * size_t(oldCount) + column]);
+        // The new cells are made top down, so that each finds the new cell above it made.
         for (int column = oldCount; column < count; ++column)
             columnWidths_.Append(defaultColumnWidth_);
         columnCount_ = count;
@@ -191,9 +172,8 @@ int CGridCtrl::AddRow(std::string_view heading, int before)
     if (columnCount_ == 0 && !SetColumnTotal(1))
         return -1;
     int row = before < 0 ? RowTotal() : before;
-    const auto at = cells_.begin() + ptrdiff_t(row) * columnCount_;
     try {
-        cells_.insert(at, size_t(columnCount_), GridCell{});
+        cells_.InsertRow(size_t(row));
     } catch (const std::bad_alloc&) {
         return -1;
     }
@@ -216,7 +196,7 @@ void CGridCtrl::RemoveAllCells()
     rowHeights_.Clear();
     for (int row = 0; row < RowTotal(); ++row)
         DisposeRow(row);
-    cells_.clear();
+    cells_.Clear();
     rowCount_ = 0;
     focus_ = CellRef{};
     fixedRowCount_ = 0;
