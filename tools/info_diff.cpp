@@ -70,10 +70,8 @@ void AppendJsonListComparison(std::string& out, const ListComparison& list)
         out += first ? "{\"id\": " : ", {\"id\": ";
         first = false;
         AppendJsonString(out, change.id);
-        out += ", \"a\": ";
-        AppendJsonItem(out, change.a);
-        out += ", \"b\": ";
-        AppendJsonItem(out, change.b);
+        out += ", ";
+        AppendJsonSides(out, change.a, change.b, AppendJsonItem);
         out += '}';
     }
     out += "]}";
@@ -85,10 +83,8 @@ void AppendJsonPane(std::string& out, const TextPair& pane)
         out += "null";
         return;
     }
-    out += "{\"a\": ";
-    AppendJsonString(out, pane.a);
-    out += ", \"b\": ";
-    AppendJsonString(out, pane.b);
+    out += '{';
+    AppendJsonSides(out, pane.a, pane.b, AppendJsonString);
     out += '}';
 }
 
@@ -128,10 +124,8 @@ std::string DiffText(const KeyDiff& diff, const DiffOptions& options)
 std::string DiffJson(const KeyDiff& diff, const DiffOptions& options)
 {
     const KeyComparison& comparison = diff.comparison;
-    std::string out = "{\"a\": ";
-    AppendJsonString(out, diff.pathA);
-    out += ", \"b\": ";
-    AppendJsonString(out, diff.pathB);
+    std::string out = "{";
+    AppendJsonSides(out, diff.pathA, diff.pathB, AppendJsonString);
     out += comparison.Same() ? ", \"same\": true" : ", \"same\": false";
     out += diff.identical ? ", \"identical\": true" : ", \"identical\": false";
     out += ", \"rows\": [";
@@ -144,22 +138,17 @@ std::string DiffJson(const KeyDiff& diff, const DiffOptions& options)
         out += std::to_string(row.id);
         out += ", \"caption\": ";
         AppendJsonString(out, row.caption);
-        out += ", \"a\": ";
-        AppendJsonString(out, row.a);
-        out += ", \"b\": ";
-        AppendJsonString(out, row.b);
+        out += ", ";
+        AppendJsonSides(out, row.a, row.b, AppendJsonString);
         if (options.all)
             out += row.Same() ? ", \"same\": true" : ", \"same\": false";
         out += '}';
     }
-    out += "], \"products\": ";
-    AppendJsonListComparison(out, comparison.products);
-    out += ", \"limits\": ";
-    AppendJsonListComparison(out, comparison.limits);
-    out += ", \"licence_info\": ";
-    AppendJsonPane(out, comparison.licenceInfo);
-    out += ", \"support_info\": ";
-    AppendJsonPane(out, comparison.supportInfo);
+    out += ']';
+    AppendJsonKeyParts(out,
+        JsonKeyParts<ListComparison, TextPair>{comparison.products, comparison.limits,
+            comparison.licenceInfo, comparison.supportInfo},
+        AppendJsonListComparison, AppendJsonPane);
     out += "}\n";
     return out;
 }

@@ -95,14 +95,11 @@ std::string JsonReport(const std::string& path, const PresentResult& result, con
         AppendJsonString(out, grid.CellText(row, 1));
         out += ']';
     }
-    out += "], \"products\": ";
-    AppendJsonItems(out, view.products);
-    out += ", \"limits\": ";
-    AppendJsonItems(out, view.limits);
-    out += ", \"licence_info\": ";
-    AppendJsonString(out, view.licenceInfo);
-    out += ", \"support_info\": ";
-    AppendJsonString(out, view.supportInfo);
+    out += ']';
+    AppendJsonKeyParts(out,
+        JsonKeyParts<std::vector<ListItem>, std::string>{
+            view.products, view.limits, view.licenceInfo, view.supportInfo},
+        AppendJsonItems, AppendJsonString);
     out += "}\n";
     return out;
 }

@@ -17,6 +17,30 @@ std::string FailureLine(const std::string& path, const PresentResult& result);
 void AppendJsonItem(std::string& out, const ListItem& item);
 void AppendJsonItems(std::string& out, const std::vector<ListItem>& items);
 
+// A key's parts after its rows, written alike for one key and for the comparison of two:
+// `, "products": …, "limits": …, "licence_info": …, "support_info": …`, each list written by
+// writeList and each pane by writePane.
+template <class List, class Pane>
+struct JsonKeyParts {
+    const List& products;
+    const List& limits;
+    const Pane& licenceInfo;
+    const Pane& supportInfo;
+};
+template <class List, class Pane, class WriteList, class WritePane>
+void AppendJsonKeyParts(std::string& out, const JsonKeyParts<List, Pane>& parts,
+    WriteList writeList, WritePane writePane)
+{
+    out += ", \"products\": ";
+    writeList(out, parts.products);
+    out += ", \"limits\": ";
+    writeList(out, parts.limits);
+    out += ", \"licence_info\": ";
+    writePane(out, parts.licenceInfo);
+    out += ", \"support_info\": ";
+    writePane(out, parts.supportInfo);
+}
+
 // One JSON object and a line feed. A salvaged key is written like a shown one, with "ok": false.
 std::string JsonReport(const std::string& path, const PresentResult& result, const KeyView& view);
 

@@ -7,3 +7,13 @@
 
 // text as a quoted JSON string, appended to out.
 void AppendJsonString(std::string& out, std::string_view text);
+
+// The two sides of a comparison as JSON members, `"a": <a>, "b": <b>`, each written by write.
+template <class Side, class Write>
+void AppendJsonSides(std::string& out, const Side& a, const Side& b, Write write)
+{
+    out += "\"a\": ";
+    write(out, a);
+    out += ", \"b\": ";
+    write(out, b);
+}
