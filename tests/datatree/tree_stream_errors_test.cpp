@@ -13,21 +13,6 @@ namespace {
 
 using TreeStreamErrors = TreeTest;
 
-constexpr PropId kVoid = DT_MakeId(PT_VOID, 1);
-
-TreeStreamNode SampleKey()
-{
-    return TreeStreamNode(kVoid)
-        .Child(TreeStreamNode(ID_KEY_ROOT)
-                   .Prop(DT_MakeId(PT_STRING, 7), "ZN-0001")
-                   .Prop(DT_MakeId(PT_WSTRING, 8), StreamValue::WideText("客户"))
-                   .Prop(DT_MakeId(PT_DWORD, 3) | PID_ARRAY, StreamValue::Numbers({1, 2, 3}))
-                   .Prop(DT_MakeId(PT_BINARY, 4), StreamValue::Block({1, 2, 3, 4, 5})))
-        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080010), 20)
-                   .Child(TreeStreamNode(DT_MakeId(PT_BYTE, 2), 1)))
-        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080011), 30));
-}
-
 Bytes WithHeader(
     const TreeStreamNode& root, uint32_t interval, uint32_t version = 1, uint16_t magic = 0xADAD)
 {

@@ -12,24 +12,6 @@ namespace {
 
 using TreeStreamSalvage = TreeTest;
 
-constexpr PropId kVoid = DT_MakeId(PT_VOID, 1);
-
-// Every value form, a node with an own text value and properties, and nodes below nodes.
-TreeStreamNode SampleKey()
-{
-    return TreeStreamNode(kVoid)
-        .Child(TreeStreamNode(ID_KEY_ROOT)
-                   .Prop(DT_MakeId(PT_STRING, 7), "ZN-0001")
-                   .Prop(DT_MakeId(PT_WSTRING, 8), StreamValue::WideText("客户"))
-                   .Prop(DT_MakeId(PT_DWORD, 3) | PID_ARRAY, StreamValue::Numbers({1, 2, 3}))
-                   .Prop(DT_MakeId(PT_STRING, 9) | PID_ARRAY, StreamValue::Texts({"ab", "cd"}))
-                   .Prop(DT_MakeId(PT_BINARY, 4), StreamValue::Block({1, 2, 3, 4, 5})))
-        .Child(TreeStreamNode(DT_MakeId(PT_STRING, 0x10), "own text")
-                   .Prop(DT_MakeId(PT_QWORD, 2), 0x0102030405060708ull)
-                   .Child(TreeStreamNode(DT_MakeId(PT_BYTE, 2), 1)))
-        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080011), 30));
-}
-
 struct SalvageResult {
     std::string tree;  // DescribeTree without the per-node PID_NODE_SELF entries
     DT_LoadError error{};
@@ -47,19 +29,9 @@ std::string WithoutNodeSelf(std::string text)
 SalvageResult Salvage(const Bytes& stream, const ReadMode& mode)
 {
     SalvageResult result;
-    TreeNode* root = nullptr;
-    if (mode.chunk == 0) {
-        Bytes copy = stream;
-        root = DT_DeserializeSalvage(
-            nullptr, copy.data(), static_cast<uint32_t>(copy.size()), &result.error);
-    } else {
-        ChunkedSource source{&stream, 0, mode.chunk};
-        TreeSource tree{};
-        tree.read = DeliverChunk;
-        tree.context = &source;
-        Bytes work(mode.buffer);
-        root = DT_DeserializeSalvage(&tree, work.data(), mode.buffer, &result.error);
-    }
+    TreeNode* root = FeedStream(stream, mode, [&](TreeSource* source, void* buffer, uint32_t size) {
+        return DT_DeserializeSalvage(source, buffer, size, &result.error);
+    });
     result.tree = WithoutNodeSelf(DescribeTree(root));
     DT_Destroy(root, nullptr);
     return result;

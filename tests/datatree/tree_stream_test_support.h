@@ -1,6 +1,6 @@
-// Shared by the tree stream reader tests: reading a stream in every way the reader is fed (whole
-// in memory, and through callbacks delivering one byte or a few bytes per call), and a textual
-// dump of a tree for comparing results.
+// Shared by the tree stream reader tests: a sample key tree, reading a stream in every way the
+// reader is fed (whole in memory, and through callbacks delivering one byte or a few bytes per
+// call), and a textual dump of a tree for comparing results.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,25 @@
 #include "datatree/tree_record.h"
 #include "datatree/tree_stream_reader.h"
 #include "support/byte_order.h"
+#include "support/tree_stream_writer.h"
+
+inline constexpr PropId kVoid = DT_MakeId(PT_VOID, 1);
+
+// Every value form, a node with an own text value and properties, and nodes below nodes.
+inline TreeStreamNode SampleKey()
+{
+    return TreeStreamNode(kVoid)
+        .Child(TreeStreamNode(ID_KEY_ROOT)
+                   .Prop(DT_MakeId(PT_STRING, 7), "ZN-0001")
+                   .Prop(DT_MakeId(PT_WSTRING, 8), StreamValue::WideText("客户"))
+                   .Prop(DT_MakeId(PT_DWORD, 3) | PID_ARRAY, StreamValue::Numbers({1, 2, 3}))
+                   .Prop(DT_MakeId(PT_STRING, 9) | PID_ARRAY, StreamValue::Texts({"ab", "cd"}))
+                   .Prop(DT_MakeId(PT_BINARY, 4), StreamValue::Block({1, 2, 3, 4, 5})))
+        .Child(TreeStreamNode(DT_MakeId(PT_STRING, 0x10), "own text")
+                   .Prop(DT_MakeId(PT_QWORD, 2), 0x0102030405060708ull)
+                   .Child(TreeStreamNode(DT_MakeId(PT_BYTE, 2), 1)))
+        .Child(TreeStreamNode(DT_MakeId(PT_DWORD, 0x080011), 30));
+}
 
 struct StreamReadResult {
     TreeNode* root = nullptr;
@@ -48,22 +67,29 @@ inline int DeliverChunk(void* buffer, uint32_t capacity, uint32_t* delivered, vo
     return 1;
 }
 
+// Hands the stream to read(source, buffer, size) as mode feeds the reader: a copy of it whole
+// with no source, or a source of mode.chunk bytes per call into a work buffer of mode.buffer.
+template <class Read> TreeNode* FeedStream(const Bytes& stream, const ReadMode& mode, Read read)
+{
+    if (mode.chunk == 0) {
+        Bytes copy = stream;
+        return read(nullptr, copy.data(), static_cast<uint32_t>(copy.size()));
+    }
+    ChunkedSource source{&stream, 0, mode.chunk};
+    TreeSource tree{};
+    tree.read = DeliverChunk;
+    tree.context = &source;
+    Bytes work(mode.buffer);
+    return read(&tree, work.data(), mode.buffer);
+}
+
 inline StreamReadResult ReadStream(const Bytes& stream, const ReadMode& mode)
 {
     StreamReadResult result;
     DT_LoadError error;
-    if (mode.chunk == 0) {
-        Bytes copy = stream;
-        result.root = DT_DeserializeEx(
-            nullptr, copy.data(), static_cast<uint32_t>(copy.size()), &result.consumed, &error);
-    } else {
-        ChunkedSource source{&stream, 0, mode.chunk};
-        TreeSource tree{};
-        tree.read = DeliverChunk;
-        tree.context = &source;
-        Bytes work(mode.buffer);
-        result.root = DT_DeserializeEx(&tree, work.data(), mode.buffer, &result.consumed, &error);
-    }
+    result.root = FeedStream(stream, mode, [&](TreeSource* source, void* buffer, uint32_t size) {
+        return DT_DeserializeEx(source, buffer, size, &result.consumed, &error);
+    });
     result.reason = error.reason;
     return result;
 }
