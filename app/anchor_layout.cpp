@@ -98,6 +98,28 @@ void CAnchorLayout::Add(const Dialog& dialog, int controlId, Anchors anchors)
         AnchorEntry{controlId, dialog.ItemRect(controlId), dialog.ClientRect(), anchors});
 }
 
+void CAnchorLayout::AddControls(const Dialog& dialog, const std::vector<AnchoredControl>& controls)
+{
+    for (const AnchoredControl& entry : controls)
+        if (entry.control.id != -1)
+            Add(dialog, entry.control.id, entry.anchors);
+}
+
+DialogTemplate SizableWindowTemplate(
+    int id, std::string caption, Size size, const std::vector<AnchoredControl>& controls)
+{
+    DialogTemplate window;
+    window.id = id;
+    window.caption = std::move(caption);
+    window.cx = size.cx;
+    window.cy = size.cy;
+    window.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+        WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    for (const AnchoredControl& entry : controls)
+        window.controls.push_back(entry.control);
+    return window;
+}
+
 void CAnchorLayout::Apply(Dialog& dialog) const
 {
     const Rect client = dialog.ClientRect();

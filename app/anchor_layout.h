@@ -1,11 +1,13 @@
-// CAnchorLayout: the main window's resize layout. Each control is anchored to some of the
+// CAnchorLayout: the resize layout of the viewer's sizable windows. Each control is anchored to some of the
 // client area's edges when it is added; on a resize, per axis, a control anchored to the start
 // edge only stays, one anchored to the end edge only moves with it, and one anchored to both
 // stretches. A control anchored to neither edge of an axis stays on that axis.
 #pragma once
 
+#include "platform/dialog_template.h"
 #include "platform/win_types.h"
 
+#include <string>
 #include <vector>
 
 class Dialog;
@@ -16,6 +18,17 @@ struct Anchors {
     bool right = false;
     bool bottom = false;
 };
+
+// A control of a sizable window's template with the edges it follows.
+struct AnchoredControl {
+    ControlTemplate control;
+    Anchors anchors;
+};
+
+// The template of a window the user sizes: caption, window menu, sizing frame, minimise and
+// maximise boxes, visible once made, with the controls in tab order. Its size is in dialog units.
+DialogTemplate SizableWindowTemplate(
+    int id, std::string caption, Size size, const std::vector<AnchoredControl>& controls);
 
 struct AnchorEntry {
     int controlId = 0;
@@ -32,6 +45,9 @@ class CAnchorLayout {
 public:
     // Records the control's rectangle and the client rectangle as they are now.
     void Add(const Dialog& dialog, int controlId, Anchors anchors);
+    // Adds every control of the template that has an id; one without (a label) stays where it
+    // is.
+    void AddControls(const Dialog& dialog, const std::vector<AnchoredControl>& controls);
     // Moves every control for the dialog's current client rectangle.
     void Apply(Dialog& dialog) const;
     // Moves the control's top edge down by inset pixels from where it was added (0: back).

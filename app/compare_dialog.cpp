@@ -15,16 +15,11 @@ namespace {
 // background both stand apart from.
 constexpr COLORREF kDifferingRowColour = Rgb(255, 236, 179);
 
-struct CompareControl {
-    ControlTemplate control;
-    Anchors anchors;
-};
-
-const std::vector<CompareControl>& CompareControls()
+const std::vector<AnchoredControl>& CompareControls()
 {
     using K = ControlKind;
-    static const std::vector<CompareControl> controls = [] {
-        std::vector<CompareControl> list = {
+    static const std::vector<AnchoredControl> controls = [] {
+        std::vector<AnchoredControl> list = {
             {MakeControl(IDC_COMPARE_SUMMARY, K::Static, "", 5, 6, 230, 9),
                 Anchors{true, true, true, false}},
             {MakeControl(IDC_ONLY_DIFFERENCES, K::CheckBox,
@@ -50,18 +45,10 @@ std::string FileName(const std::string& path) { return path.substr(path.find_las
 
 DialogTemplate CompareDialogTemplate()
 {
-    DialogTemplate dialog;
-    dialog.id = IDD_COMPARE;
-    dialog.caption = std::string(LoadText(IDS_COMPARE_TITLE));
     // Small enough to stand beside the main window, and on a 1280 × 1024 screen at twice the
     // scale.
-    dialog.cx = 360;
-    dialog.cy = 250;
-    dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
-        WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-    for (const CompareControl& entry : CompareControls())
-        dialog.controls.push_back(entry.control);
-    return dialog;
+    return SizableWindowTemplate(
+        IDD_COMPARE, std::string(LoadText(IDS_COMPARE_TITLE)), Size{360, 250}, CompareControls());
 }
 
 CCompareDialog::CCompareDialog(Window* owner) : Dialog(CompareDialogTemplate(), owner)
@@ -89,8 +76,7 @@ bool CCompareDialog::OnInitDialog()
     grid_.SetRowTotal(1);
     grid_.SetFrozenRows(1);
     grid_.SetFrozenColumns(1);
-    for (const CompareControl& entry : CompareControls())
-        layout_.Add(*this, entry.control.id, entry.anchors);
+    layout_.AddControls(*this, CompareControls());
     return true;
 }
 

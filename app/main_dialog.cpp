@@ -115,11 +115,7 @@ bool CMainDialog::OnInitDialog()
         ShowMessageBox(
             this, LoadText(IDS_OUT_OF_MEMORY), LoadText(IDS_APP_TITLE), MB_OK | MB_ICONERROR);
 
-    // Every control with an id follows the window's size by its anchors; the label without one
-    // stays where it is.
-    for (const MainControl& entry : MainDialogControls())
-        if (entry.control.id != -1)
-            layout_.Add(*this, entry.control.id, entry.anchors);
+    layout_.AddControls(*this, MainDialogControls());
 
     UpdateCommandStates();
     SetMinimumClientSize(layout_.SmallestClient());

@@ -21,10 +21,7 @@ class COverviewWindow;
 
 // The main window's template: 532 × 356 dialog units, caption "ZN Clavora", its controls in tab
 // order with their anchors.
-struct MainControl {
-    ControlTemplate control;
-    Anchors anchors;
-};
+using MainControl = AnchoredControl;
 DialogTemplate MainDialogTemplate();
 const std::vector<MainControl>& MainDialogControls();
 

@@ -95,15 +95,8 @@ const std::vector<MainControl>& MainDialogControls()
 
 DialogTemplate MainDialogTemplate()
 {
-    DialogTemplate main;
-    main.id = IDD_MAIN;
-    main.caption = Text(IDS_APP_TITLE);
-    main.cx = 532;
-    main.cy = 356;
-    main.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-        WS_MAXIMIZEBOX;
+    DialogTemplate main =
+        SizableWindowTemplate(IDD_MAIN, Text(IDS_APP_TITLE), Size{532, 356}, MainDialogControls());
     main.exStyle = WS_EX_APPWINDOW;
-    for (const MainControl& entry : MainDialogControls())
-        main.controls.push_back(entry.control);
     return main;
 }

@@ -97,16 +97,9 @@ const std::vector<OverviewControl>& OverviewControls()
 
 DialogTemplate OverviewTemplate()
 {
-    DialogTemplate overview;
-    overview.id = IDD_OVERVIEW;
-    overview.caption = std::string(LoadText(IDS_OVERVIEW_TITLE));
-    overview.cx = 600;
-    overview.cy = 300;
-    overview.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-        WS_MAXIMIZEBOX | WS_VISIBLE;
+    DialogTemplate overview = SizableWindowTemplate(IDD_OVERVIEW,
+        std::string(LoadText(IDS_OVERVIEW_TITLE)), Size{600, 300}, OverviewControls());
     overview.exStyle = WS_EX_APPWINDOW;
-    for (const OverviewControl& entry : OverviewControls())
-        overview.controls.push_back(entry.control);
     return overview;
 }
 
@@ -148,8 +141,7 @@ bool COverviewWindow::OnInitDialog()
     Dialog::OnInitDialog();
     CheckButton(IDC_OV_SUBFOLDERS, 1);
     SetUpColumns();
-    for (const OverviewControl& entry : OverviewControls())
-        layout_.Add(*this, entry.control.id, entry.anchors);
+    layout_.AddControls(*this, OverviewControls());
     return true;
 }
 

@@ -33,10 +33,7 @@ constexpr int IDC_OV_STATUS = 1109;
 constexpr uintptr_t OVERVIEW_POLL_TIMER = 1;
 constexpr unsigned kOverviewPollMilliseconds = 30;
 
-struct OverviewControl {
-    ControlTemplate control;
-    Anchors anchors;
-};
+using OverviewControl = AnchoredControl;
 const std::vector<OverviewControl>& OverviewControls();
 DialogTemplate OverviewTemplate();
 
