@@ -142,6 +142,9 @@ bool COverviewWindow::OnInitDialog()
     CheckButton(IDC_OV_SUBFOLDERS, 1);
     SetUpColumns();
     layout_.AddControls(*this, OverviewControls());
+    // Smaller than this, the controls would shrink to nothing and pile on each other: the filter
+    // field onto the status line.
+    SetMinimumClientSize(layout_.SmallestClient());
     return true;
 }
 

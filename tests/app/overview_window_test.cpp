@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -260,6 +261,34 @@ TEST_F(OverviewWindowTest, EveryControlHasAnAccessibleName)
         EXPECT_FALSE(overview.ItemWidget(entry.control.id)->accessibleName().isEmpty());
     }
     EXPECT_EQ(overview.Grid().AccessibleHeaderRowCount(), 1);
+}
+
+// However small the user drags the overview, its controls keep a size, and none comes to lie on
+// another it stood apart from: the filter field stays clear of the status line.
+TEST_F(OverviewWindowTest, TheWindowStopsShrinkingBeforeControlsOverlap)
+{
+    auto window = OpenWindow(Path("archive/a.key"));
+    window->OnOverview();
+    COverviewWindow& overview = OpenedOverview(*window);
+    std::map<int, Rect> apart;
+    for (const OverviewControl& entry : OverviewControls())
+        apart[entry.control.id] = overview.ItemRect(entry.control.id);
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+
+    overview.Widget()->resize(1, 1);
+    QApplication::processEvents();
+    for (const auto& [id, was] : apart) {
+        const Rect now = overview.ItemRect(id);
+        EXPECT_GT(now.Width(), 0) << id;
+        EXPECT_GT(now.Height(), 0) << id;
+        for (const auto& [other, otherWas] : apart) {
+            if (other == id || overlap(was, otherWas))
+                continue;
+            EXPECT_FALSE(overlap(now, overview.ItemRect(other))) << id << " lies on " << other;
+        }
+    }
 }
 
 }  // namespace
