@@ -294,9 +294,9 @@ std::optional<size_t> OverviewTable::FindShown(std::string_view path) const
     return std::nullopt;
 }
 
-std::vector<AuditRecord> OverviewTable::ShownRecordsByPath() const
+AuditRecords OverviewTable::ShownRecordsByPath() const
 {
-    std::vector<AuditRecord> records;
+    AuditRecords records;
     records.reserve(shown_.size());
     for (size_t index : shown_)
         records.push_back(rows_[index].record);

@@ -93,7 +93,7 @@ public:
     // The shown row of the row with this path, if it is shown.
     std::optional<size_t> FindShown(std::string_view path) const;
     // The records shown, in byte-wise path order: what an export writes.
-    std::vector<AuditRecord> ShownRecordsByPath() const;
+    AuditRecords ShownRecordsByPath() const;
 
 private:
     bool Keeps(const OverviewRow& row) const;

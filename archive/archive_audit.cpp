@@ -1,9 +1,9 @@
 // RunAudit: the walk hands each file over as its folder is listed; what the database still knows
 // is served at once, the rest goes to worker threads, so the first records come while the walk
-// goes on. Each file has a slot of its own at a fixed address; workers fill the slots they are
-// given and hand them back, and the calling thread reports them. At the end the slots are put in
-// path order and equal serials linked, so the order of finding and reading never shows in the
-// result.
+// goes on. Each file has a record of its own at a fixed address; workers fill the records they
+// are given and hand them back, and the calling thread reports them. At the end the records are
+// put in path order where they are and equal serials linked, so the order of finding and reading
+// never shows in the result.
 #include "archive/archive_audit.h"
 
 #include <algorithm>
@@ -31,12 +31,46 @@ int JobCount(int asked)
 
 constexpr size_t kReadAhead = 256;
 
-// One file of the run. A deque never moves its elements, so a worker may fill a slot while the
-// walk adds others.
-struct Slot {
-    FoundFile file;
-    AuditRecord record;  // no path until read or served
-    bool opened = false;  // read now rather than served by the database
+// Records made one by one as files are found, each at an address of its own for as long as the
+// run lasts (workers fill records while the walk adds others), in blocks of a few thousand.
+// At the end they are put in path order where they lie and then handed over block by block, each
+// block let go as soon as it is empty, so that 100,000 records are never held twice.
+class RecordBlocks {
+public:
+    AuditRecord& Add()
+    {
+        if (count_ == blocks_.size() * kPerBlock)
+            blocks_.push_back(std::make_unique<AuditRecord[]>(kPerBlock));
+        ++count_;
+        return (*this)[count_ - 1];
+    }
+    AuditRecord& operator[](size_t i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
+    size_t Size() const { return count_; }
+
+    // Moves the first `count` records into records, in their order, and lets every block go.
+    void MoveInto(AuditRecords& records, size_t count)
+    {
+        records.reserve(records.size() + count);
+        for (size_t i = 0; i < count; ++i) {
+            records.push_back(std::move((*this)[i]));
+            if ((i + 1) % kPerBlock == 0)
+                blocks_[i / kPerBlock].reset();
+        }
+        blocks_.clear();
+        count_ = 0;
+    }
+
+private:
+    static constexpr size_t kPerBlock = 4096;
+    std::vector<std::unique_ptr<AuditRecord[]>> blocks_;
+    size_t count_ = 0;
+};
+
+// A file for a worker: where it was found, and its record to fill. The files lie in a deque,
+// which never moves its elements either.
+struct Job {
+    const FoundFile* file;
+    AuditRecord* record;
 };
 
 // The run between the walk and the readers, driven by the calling thread: the walk hands it files
@@ -62,26 +96,29 @@ public:
         // Under a single root every file is met once; a file under two roots is read once.
         if (stopped_ || (!oneRoot_ && !paths_.insert(file.path).second))
             return;
-        Slot& slot = slots_.emplace_back();
-        slot.file = std::move(file);
-        if (database_ && slot.file.regular) {
-            if (std::optional<AuditRecord> known = database_->Known(slot.file)) {
-                slot.record = std::move(*known);
+        const Job job{&files_.emplace_back(std::move(file)), &records_.Add()};
+        const bool regular = job.file->regular;
+        if (database_ && regular) {
+            if (std::optional<AuditRecord> known = database_->Known(*job.file)) {
+                *job.record = std::move(*known);
                 // A kept record's state depends on the day of this audit, not of its reading.
-                SetKeyState(slot.record, settings_.today, settings_.expiringDays);
-                Report(slot);
+                SetKeyState(*job.record, settings_.today, settings_.expiringDays);
+                opened_.push_back(false);
+                Report(*job.record);
                 return;
             }
         }
-        slot.opened = true;
+        // What is not a regular file (a dangling link, a root that names nothing) is looked at
+        // anew by every audit: the database keeps only files.
+        opened_.push_back(regular);
         if (workers_.empty()) {
-            Read(slot, *auditors_.front());
-            Report(slot);
+            Read(job, *auditors_.front());
+            Report(*job.record);
             return;
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(&slot);
+            queue_.push_back(job);
         }
         work_.notify_one();
         Deliver(Waiting::No);
@@ -104,7 +141,12 @@ public:
         return !stopped_;
     }
 
-    std::deque<Slot>& Slots() { return slots_; }
+    // The records, one per file taken (those never read, after a stop, without path), and for
+    // each whether its file was opened and read now: the ones the database does not have yet.
+    RecordBlocks& Records() { return records_; }
+    const std::vector<bool>& Opened() const { return opened_; }
+    // The files are not needed once the records are read.
+    void ForgetFiles() { std::deque<FoundFile>().swap(files_); }
     size_t FoldersSkipped() const { return foldersSkipped_; }
 
     // The walk's news, passed on.
@@ -130,16 +172,16 @@ private:
 
     // A record is stated (expired, expiring, …) as soon as it is read, so that the observer sees
     // it complete while the run goes on.
-    void Read(Slot& slot, KeyAuditor& auditor)
+    void Read(const Job& job, KeyAuditor& auditor)
     {
-        slot.record = auditor.Read(slot.file);
-        SetKeyState(slot.record, settings_.today, settings_.expiringDays);
+        *job.record = auditor.Read(*job.file);
+        SetKeyState(*job.record, settings_.today, settings_.expiringDays);
     }
 
-    void Report(const Slot& slot)
+    void Report(const AuditRecord& record)
     {
         if (observer_)
-            observer_->RecordRead(slot.record);
+            observer_->RecordRead(record);
         AskObserverAboutStop();
     }
 
@@ -156,42 +198,42 @@ private:
         roomAhead_.notify_all();
     }
 
-    // Reports the slots the workers have finished. Waiting, it first waits a little for one, and
-    // tells whether more may come.
+    // Reports the records the workers have finished. Waiting, it first waits a little for one,
+    // and tells whether more may come.
     bool Deliver(Waiting waiting)
     {
-        std::deque<Slot*> done;
+        std::deque<const AuditRecord*> done;
         bool more = true;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (waiting == Waiting::Yes)
                 finished_.wait_for(lock, std::chrono::milliseconds(50),
                     [&] { return !done_.empty() || workersLeft_ == 0; });
-            more = workersLeft_ > 0;  // a worker hands its last slot over before it leaves
+            more = workersLeft_ > 0;  // a worker hands its last record over before it leaves
             done.swap(done_);
         }
         if (!done.empty())
             roomAhead_.notify_all();
-        for (Slot* slot : done)
-            Report(*slot);
+        for (const AuditRecord* record : done)
+            Report(*record);
         return more;
     }
 
     void Work(KeyAuditor& auditor)
     {
         for (;;) {
-            Slot* slot = nullptr;
+            Job job{};
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 work_.wait(lock, [&] { return !queue_.empty() || walkEnded_ || stop_; });
                 if (stop_ || queue_.empty())
                     break;
-                slot = queue_.front();
+                job = queue_.front();
                 queue_.pop_front();
             }
-            Read(*slot, auditor);
+            Read(job, auditor);
             std::unique_lock<std::mutex> lock(mutex_);
-            done_.push_back(slot);
+            done_.push_back(job.record);
             if (done_.size() == 1)
                 finished_.notify_one();
             // The readers stay at most kReadAhead records ahead of the observer, so that a stop
@@ -209,25 +251,66 @@ private:
     std::vector<std::unique_ptr<KeyAuditor>>& auditors_;
     const bool oneRoot_;
     std::unordered_set<std::string> paths_;  // with several roots: the files taken so far
-    std::deque<Slot> slots_;
+    std::deque<FoundFile> files_;
+    RecordBlocks records_;      // one per file, beside it
+    std::vector<bool> opened_;  // one per file
     size_t foldersSkipped_ = 0;
     bool stopped_ = false;
 
     std::mutex mutex_;  // guards the members below it
-    std::condition_variable work_;       // a slot queued, the walk ended, or a stop
-    std::condition_variable finished_;   // a slot done, or a worker left
-    std::condition_variable roomAhead_;  // done slots taken, or a stop
-    std::deque<Slot*> queue_;
-    std::deque<Slot*> done_;
+    std::condition_variable work_;       // a job queued, the walk ended, or a stop
+    std::condition_variable finished_;   // a record done, or a worker left
+    std::condition_variable roomAhead_;  // done records taken, or a stop
+    std::deque<Job> queue_;
+    std::deque<const AuditRecord*> done_;
     bool walkEnded_ = false;
     bool stop_ = false;
     int workersLeft_ = 0;
     std::vector<std::thread> workers_;  // last: started once everything above exists
 };
 
+// Sorts records by path where they lie (each record moved once), with opened kept beside. Records
+// never read (after a stop) have no path: they go last, out of opened, and are not counted in the
+// number returned, the records read.
+size_t PutInPathOrder(RecordBlocks& records, std::vector<bool>& opened)
+{
+    std::vector<size_t> order(records.Size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const bool readA = !records[a].path.empty();
+        const bool readB = !records[b].path.empty();
+        return readA != readB ? readA : readA && records[a].path < records[b].path;
+    });
+    std::vector<bool> openedInOrder(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        openedInOrder[i] = opened[order[i]];
+    opened.swap(openedInOrder);
+    // Record i is to take the place order⁻¹(i): each cycle of the permutation is followed once.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start)
+            continue;
+        AuditRecord first = std::move(records[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            records[at] = std::move(records[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        records[at] = std::move(first);
+        placed[at] = true;
+    }
+    size_t read = records.Size();
+    while (read > 0 && records[read - 1].path.empty())
+        --read;
+    opened.resize(read);
+    return read;
+}
+
 }  // namespace
 
-void LinkSameSerials(std::vector<AuditRecord>& records)
+void LinkSameSerials(AuditRecords& records)
 {
     std::map<std::string_view, std::vector<size_t>> bySerial;
     for (size_t i = 0; i < records.size(); ++i)
@@ -253,6 +336,7 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
     // The grids are made here, on the calling thread, and only filled on the workers. The file
     // layer and the heaps are installed here too, before any worker reads.
     InstallKeyReading();
+    std::vector<bool> opened;  // per record: read now, so new to the database
     std::vector<std::unique_ptr<KeyAuditor>> auditors;
     for (int i = 0; i < JobCount(settings.jobs); ++i) {
         auditors.push_back(std::make_unique<KeyAuditor>(settings.cardTemplate));
@@ -262,7 +346,6 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
         }
     }
 
-    std::deque<Slot> slots;
     {
         AuditRun run(settings, observer, database.get(), auditors);
         // Without a database, the identity of a file comes from the reader's fstat of the open
@@ -271,31 +354,15 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
         WalkArchive(settings.roots, walk, [&](FoundFile file) { run.Take(std::move(file)); }, &run);
         result.stopped = !run.Finish();
         result.foldersSkipped = run.FoldersSkipped();
-        slots.swap(run.Slots());
+        run.ForgetFiles();
+        opened.assign(run.Opened().begin(), run.Opened().end());
+        if (observer)
+            observer->FilesFound(opened.size());
+        const size_t read = PutInPathOrder(run.Records(), opened);
+        run.Records().MoveInto(result.records, read);
     }
-    if (observer)
-        observer->FilesFound(slots.size());
-
-    // Path order; after a stop, only what was read (a slot never read has no path).
-    std::vector<Slot*> ordered;
-    ordered.reserve(slots.size());
-    for (Slot& slot : slots)
-        if (!slot.record.path.empty())
-            ordered.push_back(&slot);
-    std::sort(ordered.begin(), ordered.end(),
-        [](const Slot* a, const Slot* b) { return a->file.path < b->file.path; });
-    // What is not a regular file (a dangling link, a root that names nothing) was not opened
-    // and is looked at anew by every audit: the database keeps only files.
-    std::vector<bool> fresh;
-    fresh.reserve(ordered.size());
-    result.records.reserve(ordered.size());
-    for (Slot* slot : ordered) {
-        const bool read = slot->opened && slot->file.regular;
+    for (bool read : opened)
         result.filesOpened += read ? 1 : 0;
-        fresh.push_back(read);
-        result.records.push_back(std::move(slot->record));
-    }
-    slots.clear();
 
     if (database) {
         if (!result.stopped)
@@ -304,7 +371,7 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
             result.warning = database->Trouble();
         std::vector<const AuditRecord*> stored;
         for (size_t i = 0; i < result.records.size(); ++i)
-            if (fresh[i])
+            if (opened[i])
                 stored.push_back(&result.records[i]);
         std::string error;
         if (!database->Store(stored, !result.stopped, settings.today, settings.expiringDays, &error))

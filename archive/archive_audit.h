@@ -27,7 +27,7 @@ struct AuditSettings {
 };
 
 struct AuditResult {
-    std::vector<AuditRecord> records;  // byte-wise path order, sameSerial filled
+    AuditRecords records;  // byte-wise path order, sameSerial filled
     bool stopped = false;              // the observer asked to stop; records holds what was read
     std::string error;    // the database could not be used (the records are complete regardless)
     std::string warning;  // the database was damaged or out of date and has been made anew
@@ -40,4 +40,4 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer = nu
 
 // Fills each record's sameSerial: the other records' paths with the same non-empty serial, in
 // path order. records must be in path order.
-void LinkSameSerials(std::vector<AuditRecord>& records);
+void LinkSameSerials(AuditRecords& records);

@@ -83,7 +83,7 @@ std::string AuditCsvRow(const AuditRecord& r)
     return out;
 }
 
-std::string AuditCsv(const std::vector<AuditRecord>& records)
+std::string AuditCsv(const AuditRecords& records)
 {
     std::string out = AuditCsvHeader();
     for (const AuditRecord& record : records)

@@ -19,4 +19,4 @@ std::string AuditCsvHeader();
 std::string AuditCsvRow(const AuditRecord& record);
 
 // The whole file: header and a row per record.
-std::string AuditCsv(const std::vector<AuditRecord>& records);
+std::string AuditCsv(const AuditRecords& records);

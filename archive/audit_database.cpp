@@ -349,6 +349,7 @@ AuditDatabase::~AuditDatabase()
 bool AuditDatabase::Remake(std::string* error)
 {
     known_.reset();
+    reading_ = false;  // the connection goes, and its transaction with it
     sqlite3_close(db_);
     db_ = nullptr;
     RemoveFiles(path_);
@@ -378,6 +379,7 @@ std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
             return std::nullopt;
         }
     }
+    StartReading();
     Query& row = *known_;
     sqlite3_reset(row.get());
     row.Text(1, file.path);
@@ -397,11 +399,12 @@ std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
 }
 
 void AuditDatabase::NoteGone(
-    const std::vector<AuditRecord>& walked, const std::vector<std::string>& roots)
+    const AuditRecords& walked, const std::vector<std::string>& roots)
 {
     gone_.clear();
     if (db_ == nullptr)
         return;
+    StartReading();
     Statement paths(db_, "SELECT path FROM key_files ORDER BY path");
     if (!paths) {
         TableFailed(sqlite3_errcode(db_));
@@ -424,6 +427,22 @@ void AuditDatabase::NoteGone(
     TableFailed(code);
 }
 
+void AuditDatabase::StartReading()
+{
+    if (!reading_)
+        reading_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void AuditDatabase::EndReading()
+{
+    if (!reading_)
+        return;
+    if (known_)
+        sqlite3_reset(known_->get());
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    reading_ = false;
+}
+
 void AuditDatabase::TableFailed(int code)
 {
     const std::string why = sqlite3_errmsg(db_);
@@ -442,6 +461,7 @@ bool AuditDatabase::Store(const std::vector<const AuditRecord*>& fresh, bool rem
         *error = "the archive database " + path_ + " is not open";
         return false;
     }
+    EndReading();  // a write starts from the table as it is now
     // An audit that found nothing new writes nothing: the file stays as it is, with no wait for
     // the disk and no other writer held up.
     const bool sameDay = Meta(db_, "today") == IsoDateText(today) &&

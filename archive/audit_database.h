@@ -34,7 +34,7 @@ public:
 
     // Keeps aside, for Store, the stored paths under roots that are not among walked (in path
     // order): the files gone from the walked folders.
-    void NoteGone(const std::vector<AuditRecord>& walked, const std::vector<std::string>& roots);
+    void NoteGone(const AuditRecords& walked, const std::vector<std::string>& roots);
 
     // What went wrong while looking up (the table was damaged and made anew); empty when nothing.
     const std::string& Trouble() const { return trouble_; }
@@ -49,11 +49,16 @@ private:
     bool Remake(std::string* error);
     // A failed read of the table: a damaged one is made anew; either way Trouble() tells.
     void TableFailed(int code);
+    // The lookups of an audit share one read transaction: one look at the file's locks and the
+    // journal's index instead of one per file, and one state of the table for the whole walk.
+    void StartReading();
+    void EndReading();
 
     sqlite3* db_;
     std::string path_;
     class Query;
     std::unique_ptr<Query> known_;  // Known's query, prepared at its first use
+    bool reading_ = false;          // in the lookups' read transaction
     std::vector<std::string> gone_;
     std::string trouble_;
 };

@@ -125,7 +125,7 @@ size_t DisplayWidth(const std::string& utf8)
     return cells;
 }
 
-std::string AuditTable(const std::vector<AuditRecord>& records, int expiringDays, size_t width)
+std::string AuditTable(const AuditRecords& records, int expiringDays, size_t width)
 {
     std::vector<Row> rows;
     rows.reserve(records.size() + 1);
@@ -166,7 +166,7 @@ std::string AuditTable(const std::vector<AuditRecord>& records, int expiringDays
     return out;
 }
 
-std::string AuditSummary(const std::vector<AuditRecord>& records, int expiringDays)
+std::string AuditSummary(const AuditRecords& records, int expiringDays)
 {
     size_t read = 0, expired = 0, expiring = 0;
     std::set<std::string> repeatedSerials;

@@ -110,7 +110,7 @@ TEST(AuditTableTest, ColumnsAlignInTerminalCellsAndFitTheWidth)
     EXPECT_EQ(DisplayWidth("青石科技"), 8u);
     EXPECT_EQ(DisplayWidth("Tavrix 扫描器"), 13u);
 
-    std::vector<AuditRecord> records(2);
+    AuditRecords records(2);
     records[0].path = "archive/一/长的客户名称文件夹/a.key";
     records[0].ok = true;
     records[0].serial = "0038-0A1B2C-00000001";
