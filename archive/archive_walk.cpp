@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -55,44 +56,66 @@ public:
     bool Stopped() const { return stopped_; }
 
 private:
-    // Folders are walked from a list rather than by recursion: any depth, and one open folder at a
-    // time.
+    // What a folder's listing gave: a file to take, or a folder to walk into. `order` is the name,
+    // with a "/" after a folder's, so that sorting by it puts everything in byte-wise path order
+    // ("a.key" < "a/…" < "a0.key").
+    struct Listed {
+        std::string order;
+        std::string path;
+        bool folder = false;
+        FoundFile file;
+    };
+    using Listing = std::vector<Listed>;
+
+    // Folders are walked from a stack of listings rather than by recursion: any depth, and one
+    // open folder at a time (a listing is read whole, its entries looked at, and the folder
+    // closed). Each listing is sorted and the walk goes into a folder where it stands among its
+    // neighbours, so that files come in byte-wise order of path.
     void Folders(const std::string& root, const struct stat& info)
     {
-        std::vector<std::string> pending{root};
         seen_.insert({info.st_dev, info.st_ino});
-        while (!pending.empty() && !stopped_) {
-            std::string folder = std::move(pending.back());
-            pending.pop_back();
-            Folder(folder, pending);
+        std::vector<std::pair<Listing, size_t>> stack;
+        stack.emplace_back(List(root), 0);
+        while (!stack.empty() && !stopped_) {
+            auto& [listing, next] = stack.back();
+            if (next == listing.size()) {
+                stack.pop_back();
+                continue;
+            }
+            Listed& entry = listing[next++];
+            if (entry.folder)
+                stack.emplace_back(List(entry.path), 0);  // `entry` is not used past this
+            else
+                Take(std::move(entry.file));
         }
     }
 
-    void Folder(const std::string& folder, std::vector<std::string>& pending)
+    Listing List(const std::string& folder)
     {
+        Listing listing;
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (listing == nullptr) {
+        DIR* entries = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (entries == nullptr) {
             const int error = errno;
             if (fd >= 0)
                 ::close(fd);
             if (observer_)
                 observer_->FolderSkipped(folder, std::strerror(error));
-            return;
+            return listing;
         }
-        while (const dirent* entry = ::readdir(listing)) {
+        while (const dirent* entry = ::readdir(entries)) {
             const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            Entry(fd, folder, name, entry->d_type, pending);
-            if (stopped_)
-                break;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                Entry(fd, folder, name, entry->d_type, listing);
         }
-        ::closedir(listing);
+        ::closedir(entries);
+        std::sort(listing.begin(), listing.end(),
+            [](const Listed& a, const Listed& b) { return a.order < b.order; });
+        return listing;
     }
 
     void Entry(int folderFd, const std::string& folder, const char* name, unsigned char type,
-        std::vector<std::string>& pending)
+        Listing& listing)
     {
         struct stat info { };
         if (type == DT_UNKNOWN) {
@@ -108,7 +131,7 @@ private:
                 return;
             if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                 seen_.insert({info.st_dev, info.st_ino}).second)
-                pending.push_back(ChildPath(folder, name));
+                listing.push_back({std::string(name) + "/", ChildPath(folder, name), true, {}});
             return;
         }
         if (type != DT_REG && type != DT_LNK)
@@ -127,7 +150,7 @@ private:
             return;  // gone since the listing
         }
         // A dangling link with a key file's name stays, so that its refusal is reported.
-        Take(std::move(file));
+        listing.push_back({name, {}, false, std::move(file)});
     }
 
     void Take(FoundFile file)

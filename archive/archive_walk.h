@@ -31,8 +31,8 @@ struct WalkSettings {
 bool HasKeyFileName(const std::string& name);
 
 // Hands each file under roots to take as soon as its folder's listing shows it, so that reading can
-// begin before the walk ends. Files come in no particular order, and a file under two roots comes
-// twice. A root that is not a folder is taken whatever its name (a root that does not exist, or is
+// begin before the walk ends. Under each root, files come in byte-wise order of path; a file under
+// two roots comes twice. A root that is not a folder is taken whatever its name (a root that does not exist, or is
 // a FIFO, comes as a file that is not regular, so that its refusal is reported). The observer (may
 // be null) hears of the files found and the folders skipped; when it asks to stop, the walk ends.
 void WalkArchive(const std::vector<std::string>& roots, const WalkSettings& settings,

@@ -115,6 +115,14 @@ public:
             sqlite3_bind_null(statement_, column);
     }
 
+    // Valid until the statement steps on.
+    std::string_view ColumnView(int column) const
+    {
+        const auto* text = sqlite3_column_text(statement_, column);
+        return text ? std::string_view(reinterpret_cast<const char*>(text),
+                          static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
+                    : std::string_view();
+    }
     std::string ColumnText(int column) const
     {
         const auto* text = sqlite3_column_text(statement_, column);
@@ -369,8 +377,11 @@ std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
     if (db_ == nullptr)
         return std::nullopt;
     if (!known_) {
-        const std::string sql =
-            std::string("SELECT ") + kRowColumns + " FROM key_files WHERE path = ?1";
+        // A cursor over the table in path order. The walk asks in path order too, so the cursor
+        // mostly steps to the next row; it seeks only when asked for a path behind it (another
+        // root) or far ahead of it.
+        const std::string sql = std::string("SELECT ") + kRowColumns +
+            " FROM key_files WHERE path >= ?1 ORDER BY path";
         known_ = std::make_unique<Query>(db_, sql.c_str());
         if (!*known_) {
             const int code = sqlite3_errcode(db_);
@@ -378,18 +389,31 @@ std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
             TableFailed(code);
             return std::nullopt;
         }
+        cursor_ = SQLITE_DONE;
     }
     StartReading();
     Query& row = *known_;
-    sqlite3_reset(row.get());
-    row.Text(1, file.path);
-    const int code = sqlite3_step(row.get());
-    if (code == SQLITE_DONE)
-        return std::nullopt;
-    if (code != SQLITE_ROW) {
-        TableFailed(code);
+    auto seek = [&] {
+        sqlite3_reset(row.get());
+        row.Text(1, file.path);
+        cursor_ = sqlite3_step(row.get());
+    };
+    if (cursor_ != SQLITE_ROW || file.path < cursorAskedFor_)
+        seek();
+    cursorAskedFor_ = file.path;
+    constexpr int kStepsBeforeSeeking = 16;
+    for (int steps = 0; cursor_ == SQLITE_ROW && row.ColumnView(0) < file.path; ++steps) {
+        if (steps == kStepsBeforeSeeking)
+            seek();
+        else
+            cursor_ = sqlite3_step(row.get());
+    }
+    if (cursor_ != SQLITE_ROW && cursor_ != SQLITE_DONE) {
+        TableFailed(cursor_);
         return std::nullopt;
     }
+    if (cursor_ != SQLITE_ROW || row.ColumnView(0) != file.path)
+        return std::nullopt;
     const FileIdentity identity{static_cast<uint64_t>(row.ColumnNumber(1)),
         static_cast<uint64_t>(row.ColumnNumber(2)), static_cast<uint64_t>(row.ColumnNumber(3)),
         row.ColumnNumber(4)};
@@ -439,6 +463,7 @@ void AuditDatabase::EndReading()
         return;
     if (known_)
         sqlite3_reset(known_->get());
+    cursor_ = SQLITE_DONE;
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     reading_ = false;
 }

@@ -58,6 +58,8 @@ private:
     std::string path_;
     class Query;
     std::unique_ptr<Query> known_;  // Known's query, prepared at its first use
+    int cursor_ = 0;                // Known's last step: a row, the end, or an error
+    std::string cursorAskedFor_;    // the path Known was last asked for
     bool reading_ = false;          // in the lookups' read transaction
     std::vector<std::string> gone_;
     std::string trouble_;

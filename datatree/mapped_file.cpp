@@ -29,6 +29,37 @@ int StoreErrno() { return FIO_MapError(FIO_Win32ErrorFromErrno(errno)); }
 
 bool HasWriteAccess(const MappedFile* file) { return (file->mode & kModeWrite) != 0; }
 
+// A file opened for reading that is this small is read with pread rather than through a view:
+// for a key file of a few hundred bytes a mapping costs more than the copy, and when several
+// threads read files at once (an archive audit) every unmapping stops the others to flush their
+// address translations (reading 100,000 keys on two threads took three times the processor time
+// of one thread). A file cut short while it is read fails as a mapped page past its end does.
+constexpr uint32_t kReadDirectlyUpTo = 64 * 1024;
+
+bool ReadsDirectly(const MappedFile* file)
+{
+    return !HasWriteAccess(file) && file->size <= kReadDirectlyUpTo;
+}
+
+int ReadDirectly(MappedFile* file, uint8_t* buffer, uint32_t count, uint32_t* done)
+{
+    *done = 0;
+    while (*done < count) {
+        const ssize_t got = pread(static_cast<int>(file->handle), buffer + *done, count - *done,
+            static_cast<off_t>(file->position));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            const int code = got < 0 ? StoreErrno() : FE_DEVICE;
+            FIO_SetLastError(code);
+            return code;
+        }
+        *done += static_cast<uint32_t>(got);
+        file->position += static_cast<uint32_t>(got);
+    }
+    return FE_OK;
+}
+
 // Writes to a network file system go straight through, as the Windows form did for remote drives.
 bool IsRemoteFileSystem(int descriptor)
 {
@@ -121,6 +152,8 @@ bool PositionInView(const MappedFile* file)
 template <bool kWrite>
 int Transfer(MappedFile* file, uint8_t* buffer, uint32_t count, uint32_t* done)
 {
+    if (!kWrite && ReadsDirectly(file))
+        return ReadDirectly(file, buffer, count, done);
     *done = 0;
     while (*done < count) {
         if (!PositionInView(file)) {
@@ -183,7 +216,7 @@ int OpenAndMap(MappedFile* file, uint32_t disposition, uint32_t flags)
     // A mapping of nothing cannot be made: an empty file cannot be read through a view.
     if (!write && file->size == 0)
         return FIO_MapError(kErrorMappingEmptyFile);
-    return MoveView(file);
+    return ReadsDirectly(file) ? FE_OK : MoveView(file);
 }
 
 }  // namespace
