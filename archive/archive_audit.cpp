@@ -74,8 +74,10 @@ struct Job {
 };
 
 // The run between the walk and the readers, driven by the calling thread: the walk hands it files
-// (Take), then Finish waits for the readers. It is the walk's observer too, so that a stop asked
-// while files are read also ends the walk.
+// (Take), then Finish waits for the readers. The calling thread is one of the readers: it reads
+// whenever the walk has got far enough ahead of the others, so that N jobs are N threads and the
+// walk never competes with them for a processor. It is the walk's observer too, so that a stop
+// asked while files are read also ends the walk.
 class AuditRun : public AuditObserver {
 public:
     AuditRun(const AuditSettings& settings, AuditObserver* observer, AuditDatabase* database,
@@ -83,11 +85,10 @@ public:
         : settings_(settings), observer_(observer), database_(database), auditors_(auditors),
           oneRoot_(settings.roots.size() == 1)
     {
-        if (auditors_.size() > 1) {
-            workersLeft_ = static_cast<int>(auditors_.size());
-            for (auto& auditor : auditors_)
-                workers_.emplace_back([this, auditor = auditor.get()] { Work(*auditor); });
-        }
+        // The first auditor is the calling thread's own.
+        workersLeft_ = static_cast<int>(auditors_.size()) - 1;
+        for (size_t i = 1; i < auditors_.size(); ++i)
+            workers_.emplace_back([this, auditor = auditors_[i].get()] { Work(*auditor); });
     }
     ~AuditRun() override { Finish(); }
 
@@ -121,6 +122,7 @@ public:
             queue_.push_back(job);
         }
         work_.notify_one();
+        ReadWhileQueued(kQueuedForOthers);
         Deliver(Waiting::No);
     }
 
@@ -133,6 +135,7 @@ public:
                 walkEnded_ = true;
             }
             work_.notify_all();
+            ReadWhileQueued(0);
             while (Deliver(Waiting::Yes)) { }
             for (std::thread& worker : workers_)
                 worker.join();
@@ -169,6 +172,27 @@ public:
 
 private:
     enum class Waiting { No, Yes };
+
+    // Files the calling thread leaves queued for the workers while it walks.
+    static constexpr size_t kQueuedForOthers = 64;
+
+    // The calling thread reads queued files itself while more than `leave` are queued.
+    void ReadWhileQueued(size_t leave)
+    {
+        for (;;) {
+            Job job{};
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stop_ || queue_.size() <= leave)
+                    return;
+                job = queue_.front();
+                queue_.pop_front();
+            }
+            Read(job, *auditors_.front());
+            Report(*job.record);
+            Deliver(Waiting::No);
+        }
+    }
 
     // A record is stated (expired, expiring, …) as soon as it is read, so that the observer sees
     // it complete while the run goes on.
