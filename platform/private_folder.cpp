@@ -8,12 +8,13 @@
 
 int MakePrivateFolder(const std::string& folder)
 {
-    // Missing folders above it get the usual mode: they are the user's general folders
-    // (~/.config on a fresh account), not ours.
+    // Missing folders above it are the user's base folders (~/.cache or ~/.config on a fresh
+    // account): made private as well, as the desktop's base folder rules ask. Most exist already;
+    // a failure shows below.
     for (size_t slash = folder.find('/', 1);
          slash != std::string::npos && slash + 1 < folder.size();
          slash = folder.find('/', slash + 1))
-        mkdir(folder.substr(0, slash).c_str(), 0755);
+        mkdir(folder.substr(0, slash).c_str(), 0700);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return errno;
     struct stat info { };

@@ -79,6 +79,10 @@ TEST_F(KeyTempCopyTest, MakesTheWholeCachePathOnAFreshAccount)
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     ASSERT_TRUE(MakeKeyTempCopy(Write("a.key", Bytes{'k'}).c_str()));
     EXPECT_EQ(Contents((cache / "clavora" / "~~temp~~.key").string()), "k");
+    // The base folders made on the way are private too.
+    struct stat st { };
+    ASSERT_EQ(stat(cache.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(KeyTempCopyTest, ShowingTheCopyCopiesNothing)
