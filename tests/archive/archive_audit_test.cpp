@@ -240,6 +240,19 @@ TEST(ArchiveAuditTest, RecordsComeWhileTheWalkGoesOn)
     EXPECT_EQ(served.read.size(), total);
 }
 
+// The walk lists each folder whole and goes into a subfolder where its name stands among the
+// files ("a.key" < "a/…" < "a0.key"), so that on one thread records come in path order already.
+TEST(ArchiveAuditTest, OnOneThreadRecordsComeInPathOrder)
+{
+    KeyArchive archive;
+    for (const char* name : {"x/a.key", "x/a/k.key", "x/a0.key", "x/a-/k.key", "x/A.key"})
+        archive.Write(name, {ArchiveContainer::Tree, 9, std::nullopt, ""});
+    RecordingObserver observer;
+    RunAudit(SettingsFor(archive, 1), &observer);
+    EXPECT_TRUE(std::is_sorted(observer.read.begin(), observer.read.end()));
+    EXPECT_EQ(observer.read.size(), ExpectedArchive().size() + 5);
+}
+
 TEST(ArchiveAuditTest, AnUnreadableFolderIsReportedAndSkipped)
 {
     if (::geteuid() == 0)

@@ -117,6 +117,22 @@ TEST_F(AuditDatabaseTest, AddedChangedAndDeletedFilesAreFollowed)
     }
 }
 
+// Roots given in any order, and one inside another: every file is still served, by a lookup that
+// has to go back in the table for the next root.
+TEST_F(AuditDatabaseTest, RootsInAnyOrderAreServedWhole)
+{
+    AuditSettings settings;
+    settings.roots = {archive_.PathOf("palm"), archive_.PathOf("2024"), archive_.Root(),
+        archive_.PathOf("2024/old.Pdb")};
+    settings.today = ARCHIVE_TODAY;
+    settings.databasePath = database_;
+    const AuditResult first = RunAudit(settings);
+    const AuditResult again = RunAudit(settings);
+    EXPECT_EQ(again.filesOpened, 0u);
+    EXPECT_EQ(JsonLines(again), JsonLines(first));
+    EXPECT_EQ(again.records.size(), ExpectedArchive().size());
+}
+
 TEST_F(AuditDatabaseTest, OnlyFilesGoneFromTheWalkedFoldersAreForgotten)
 {
     Audit();
