@@ -12,7 +12,6 @@ docs/overview.png          the folder overview of a small archive (and overview@
 
 Everything runs as a Chinese-speaking user would see it (zh_CN dates and Qt's own texts)."""
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -97,9 +96,7 @@ class Screenshots(desktop.DesktopTest):
             running.stop()
         self.viewers.clear()
         folder = os.path.join(self.root, "客户密钥")
-        for name, sample in ARCHIVE.items():
-            os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
-            shutil.copyfile(os.path.join(desktop.SAMPLES, sample), os.path.join(folder, name))
+        desktop.copy_samples(folder, ARCHIVE)
         self.env["QT_SCALE_FACTOR"] = str(scale)
         key = os.path.join(folder, "待处理.key")
         viewer = self.start_viewer(key)

@@ -16,10 +16,13 @@ public:
     size_t Columns() const { return columns_; }
 
     // The Columns() cells of a row (row < Rows()).
-    GridCell* Row(size_t row) { return Block(row) + (row % kRowsPerBlock) * columns_; }
+    GridCell* Row(size_t row)
+    {
+        return blocks_[row / kRowsPerBlock].data() + (row % kRowsPerBlock) * columns_;
+    }
     const GridCell* Row(size_t row) const
     {
-        return Block(row) + (row % kRowsPerBlock) * columns_;
+        return blocks_[row / kRowsPerBlock].data() + (row % kRowsPerBlock) * columns_;
     }
 
     // A row of fresh cells after the last. Out of memory it throws std::bad_alloc and nothing
@@ -56,10 +59,6 @@ private:
     static constexpr size_t kRowsPerBlock = 4096;
     using CellBlock = std::vector<GridCell>;  // its room reserved once, never outgrown
 
-    GridCell* Block(size_t row) const
-    {
-        return const_cast<GridCell*>(blocks_[row / kRowsPerBlock].data());
-    }
     void AddBlock();
 
     // Each block has room for kRowsPerBlock rows of columns_ cells and holds the cells of its

@@ -50,6 +50,13 @@ def wait_for(condition, failure, timeout=TIMEOUT):
         time.sleep(0.05)
 
 
+def copy_samples(folder, files):
+    """Makes a key archive under folder: each name (a path under it) a copy of a sample."""
+    for name, sample in files.items():
+        os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+        shutil.copyfile(os.path.join(SAMPLES, sample), os.path.join(folder, name))
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True)
 

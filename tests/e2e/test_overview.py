@@ -4,11 +4,11 @@ narrows the rows; a double-click shows a row's key in the main window; "导出�
 as clavora-info --audit --csv."""
 import json
 import os
-import shutil
 import subprocess
 import unittest
 
-from desktop import CLAVORA_INFO, SAMPLES, TEMPLATE, DesktopTest, cell_text, wait_for, xdotool
+from desktop import (CLAVORA_INFO, TEMPLATE, DesktopTest, cell_text, copy_samples, wait_for,
+                     xdotool)
 
 STATE_TEXTS = {"valid": "有效", "expiring": "即将到期", "expired": "已过期",
                "no_expiry": "无期限", "refused": "无法读取"}
@@ -36,9 +36,7 @@ class Overview(DesktopTest):
             "2024/客户/damaged.key": "damaged-checksum.key",
             "old.key": "tree-old-serial.key",
         }
-        for name, sample in files.items():
-            os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
-            shutil.copyfile(os.path.join(SAMPLES, sample), os.path.join(folder, name))
+        copy_samples(folder, files)
         with open(os.path.join(folder, "notes.txt"), "w") as notes:
             notes.write("not a key\n")
         return folder
