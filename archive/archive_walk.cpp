@@ -56,12 +56,11 @@ public:
     bool Stopped() const { return stopped_; }
 
 private:
-    // What a folder's listing gave: a file to take, or a folder to walk into. `order` is the name,
-    // with a "/" after a folder's, so that sorting by it puts everything in byte-wise path order
-    // ("a.key" < "a/…" < "a0.key").
+    // What a folder's listing gave: a file to take, or a folder to walk into (its path in
+    // file.path). `order` is the name, with a "/" after a folder's, so that sorting by it puts
+    // everything in byte-wise path order ("a.key" < "a/…" < "a0.key").
     struct Listed {
         std::string order;
-        std::string path;
         bool folder = false;
         FoundFile file;
     };
@@ -84,7 +83,7 @@ private:
             }
             Listed& entry = listing[next++];
             if (entry.folder)
-                stack.emplace_back(List(entry.path), 0);  // `entry` is not used past this
+                stack.emplace_back(List(entry.file.path), 0);  // `entry` is not used past this
             else
                 Take(std::move(entry.file));
         }
@@ -131,7 +130,8 @@ private:
                 return;
             if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                 seen_.insert({info.st_dev, info.st_ino}).second)
-                listing.push_back({std::string(name) + "/", ChildPath(folder, name), true, {}});
+                listing.push_back(
+                    {std::string(name) + "/", true, {ChildPath(folder, name), false, {}}});
             return;
         }
         if (type != DT_REG && type != DT_LNK)
@@ -150,7 +150,7 @@ private:
             return;  // gone since the listing
         }
         // A dangling link with a key file's name stays, so that its refusal is reported.
-        listing.push_back({name, {}, false, std::move(file)});
+        listing.push_back({name, false, std::move(file)});
     }
 
     void Take(FoundFile file)

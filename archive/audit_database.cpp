@@ -259,7 +259,7 @@ sqlite3* OpenConnection(const std::string& path, int* code)
     return db;
 }
 
-bool UnderRoot(const std::string& path, const std::vector<std::string>& roots)
+bool UnderRoot(std::string_view path, const std::vector<std::string>& roots)
 {
     for (std::string root : roots) {
         if (root.empty())
@@ -438,11 +438,12 @@ void AuditDatabase::NoteGone(
     // Both sides in byte-wise path order: one pass over each.
     size_t next = 0;
     while ((code = sqlite3_step(paths.get())) == SQLITE_ROW) {
-        std::string path = paths.ColumnText(0);
+        const std::string_view path = paths.ColumnView(0);  // copied only when gone
         while (next < walked.size() && walked[next].path < path)
             ++next;
-        if ((next == walked.size() || walked[next].path != path) && UnderRoot(path, roots))
-            gone_.push_back(std::move(path));
+        if ((next == walked.size() || walked[next].path != path) &&
+            UnderRoot(path, roots))
+            gone_.emplace_back(path);
     }
     if (code == SQLITE_DONE)
         return;
