@@ -296,11 +296,11 @@ std::optional<size_t> OverviewTable::FindShown(std::string_view path) const
 
 AuditRecords OverviewTable::ShownRecordsByPath() const
 {
+    std::vector<size_t> byPath = shown_;
+    std::stable_sort(byPath.begin(), byPath.end(),
+        [&](size_t a, size_t b) { return rows_[a].record.path < rows_[b].record.path; });
     AuditRecords records;
-    records.reserve(shown_.size());
-    for (size_t index : shown_)
+    for (size_t index : byPath)
         records.push_back(rows_[index].record);
-    std::stable_sort(records.begin(), records.end(),
-        [](const AuditRecord& a, const AuditRecord& b) { return a.path < b.path; });
     return records;
 }

@@ -4,7 +4,7 @@
 // quick on an archive of a hundred thousand keys.
 #pragma once
 
-#include "archive/audit_record.h"
+#include "archive/audit_records.h"
 
 #include <array>
 #include <cstddef>

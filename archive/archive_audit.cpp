@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "archive/archive_walk.h"
 #include "archive/audit_database.h"
 #include "archive/key_auditor.h"
+#include "archive/walk_ahead.h"
 #include "keyfile/container_attempt.h"
 
 namespace {
@@ -30,41 +30,6 @@ int JobCount(int asked)
 }
 
 constexpr size_t kReadAhead = 256;
-
-// Records made one by one as files are found, each at an address of its own for as long as the
-// run lasts (workers fill records while the walk adds others), in blocks of a few thousand.
-// At the end they are put in path order where they lie and then handed over block by block, each
-// block let go as soon as it is empty, so that 100,000 records are never held twice.
-class RecordBlocks {
-public:
-    AuditRecord& Add()
-    {
-        if (count_ == blocks_.size() * kPerBlock)
-            blocks_.push_back(std::make_unique<AuditRecord[]>(kPerBlock));
-        ++count_;
-        return (*this)[count_ - 1];
-    }
-    AuditRecord& operator[](size_t i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
-    size_t Size() const { return count_; }
-
-    // Moves the first `count` records into records, in their order, and lets every block go.
-    void MoveInto(AuditRecords& records, size_t count)
-    {
-        records.reserve(records.size() + count);
-        for (size_t i = 0; i < count; ++i) {
-            records.push_back(std::move((*this)[i]));
-            if ((i + 1) % kPerBlock == 0)
-                blocks_[i / kPerBlock].reset();
-        }
-        blocks_.clear();
-        count_ = 0;
-    }
-
-private:
-    static constexpr size_t kPerBlock = 4096;
-    std::vector<std::unique_ptr<AuditRecord[]>> blocks_;
-    size_t count_ = 0;
-};
 
 // A file for a worker: where it was found, and its record to fill. The files lie in a deque,
 // which never moves its elements either.
@@ -97,18 +62,17 @@ public:
         // Under a single root every file is met once; a file under two roots is read once.
         if (stopped_ || (!oneRoot_ && !paths_.insert(file.path).second))
             return;
-        const Job job{&files_.emplace_back(std::move(file)), &records_.Add()};
-        const bool regular = job.file->regular;
-        if (database_ && regular) {
-            if (std::optional<AuditRecord> known = database_->Known(*job.file)) {
-                *job.record = std::move(*known);
-                // A kept record's state depends on the day of this audit, not of its reading.
-                SetKeyState(*job.record, settings_.today, settings_.expiringDays);
-                opened_.push_back(false);
-                Report(*job.record);
-                return;
-            }
+        AuditRecord& record = records_.Add();
+        if (database_ && file.regular && database_->Known(file, record)) {
+            record.path = std::move(file.path);
+            // A kept record's state depends on the day of this audit, not of its reading.
+            SetKeyState(record, settings_.today, settings_.expiringDays);
+            opened_.push_back(false);
+            Report(record);
+            return;
         }
+        const Job job{&files_.emplace_back(std::move(file)), &record};
+        const bool regular = job.file->regular;
         // What is not a regular file (a dangling link, a root that names nothing) is looked at
         // anew by every audit: the database keeps only files.
         opened_.push_back(regular);
@@ -146,7 +110,7 @@ public:
 
     // The records, one per file taken (those never read, after a stop, without path), and for
     // each whether its file was opened and read now: the ones the database does not have yet.
-    RecordBlocks& Records() { return records_; }
+    AuditRecords& Records() { return records_; }
     const std::vector<bool>& Opened() const { return opened_; }
     // The files are not needed once the records are read.
     void ForgetFiles() { std::deque<FoundFile>().swap(files_); }
@@ -276,7 +240,7 @@ private:
     const bool oneRoot_;
     std::unordered_set<std::string> paths_;  // with several roots: the files taken so far
     std::deque<FoundFile> files_;
-    RecordBlocks records_;      // one per file, beside it
+    AuditRecords records_;      // one per file, beside it
     std::vector<bool> opened_;  // one per file
     size_t foldersSkipped_ = 0;
     bool stopped_ = false;
@@ -293,19 +257,9 @@ private:
     std::vector<std::thread> workers_;  // last: started once everything above exists
 };
 
-// Sorts records by path where they lie (each record moved once), with opened kept beside. Records
-// never read (after a stop) have no path: they go last, out of opened, and are not counted in the
-// number returned, the records read.
-size_t PutInPathOrder(RecordBlocks& records, std::vector<bool>& opened)
+// Puts record order[i] in place i, each moved once, with opened kept beside.
+void Permute(AuditRecords& records, std::vector<bool>& opened, const std::vector<size_t>& order)
 {
-    std::vector<size_t> order(records.Size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const bool readA = !records[a].path.empty();
-        const bool readB = !records[b].path.empty();
-        return readA != readB ? readA : readA && records[a].path < records[b].path;
-    });
     std::vector<bool> openedInOrder(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         openedInOrder[i] = opened[order[i]];
@@ -325,7 +279,27 @@ size_t PutInPathOrder(RecordBlocks& records, std::vector<bool>& opened)
         records[at] = std::move(first);
         placed[at] = true;
     }
-    size_t read = records.Size();
+}
+
+// Sorts records by path where they lie (each record moved once), with opened kept beside. Records
+// never read (after a stop) have no path: they go last, out of opened, and are not counted in the
+// number returned, the records read.
+size_t PutInPathOrder(AuditRecords& records, std::vector<bool>& opened)
+{
+    const auto before = [&](size_t a, size_t b) {
+        const bool readA = !records[a].path.empty();
+        const bool readB = !records[b].path.empty();
+        return readA != readB ? readA : readA && records[a].path < records[b].path;
+    };
+    std::vector<size_t> order(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    // Under one root the walk found the files in path order: usually nothing is to move.
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        std::sort(order.begin(), order.end(), before);
+        Permute(records, opened, order);
+    }
+    size_t read = records.size();
     while (read > 0 && records[read - 1].path.empty())
         --read;
     opened.resize(read);
@@ -336,23 +310,39 @@ size_t PutInPathOrder(RecordBlocks& records, std::vector<bool>& opened)
 
 void LinkSameSerials(AuditRecords& records)
 {
-    std::map<std::string_view, std::vector<size_t>> bySerial;
+    // The records with a serial, grouped by it; within a group in path order, as the records are.
+    std::vector<size_t> bySerial;
     for (size_t i = 0; i < records.size(); ++i)
         if (!records[i].serial.empty())
-            bySerial[records[i].serial].push_back(i);
-    for (auto& [serial, group] : bySerial) {
-        if (group.size() < 2)
+            bySerial.push_back(i);
+    std::stable_sort(bySerial.begin(), bySerial.end(),
+        [&](size_t a, size_t b) { return records[a].serial < records[b].serial; });
+    for (size_t first = 0, end = 0; first < bySerial.size(); first = end) {
+        const std::string& serial = records[bySerial[first]].serial;
+        end = first + 1;
+        while (end < bySerial.size() && records[bySerial[end]].serial == serial)
+            ++end;
+        if (end - first < 2)
             continue;
-        for (size_t member : group)
-            for (size_t other : group)
+        for (size_t member = first; member < end; ++member)
+            for (size_t other = first; other < end; ++other)
                 if (other != member)
-                    records[member].sameSerial.push_back(records[other].path);
+                    records[bySerial[member]].sameSerial.push_back(records[bySerial[other]].path);
     }
 }
 
 AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
 {
     AuditResult result;
+    const int jobs = JobCount(settings.jobs);
+    // Without a database, the identity of a file comes from the reader's fstat of the open
+    // file, on a worker thread; only a database needs it before deciding what to read.
+    const WalkSettings walk{settings.recursive, settings.allFiles, !settings.databasePath.empty()};
+    // With more than one job the walk goes ahead on a thread of its own, from now on, while the
+    // database is opened and checked.
+    std::optional<WalkAhead> ahead;
+    if (jobs > 1)
+        ahead.emplace(settings.roots, walk);
     std::unique_ptr<AuditDatabase> database;
     if (!settings.databasePath.empty())
         database = AuditDatabase::Open(settings.databasePath, &result.error, &result.warning);
@@ -362,7 +352,7 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
     InstallKeyReading();
     std::vector<bool> opened;  // per record: read now, so new to the database
     std::vector<std::unique_ptr<KeyAuditor>> auditors;
-    for (int i = 0; i < JobCount(settings.jobs); ++i) {
+    for (int i = 0; i < jobs; ++i) {
         auditors.push_back(std::make_unique<KeyAuditor>(settings.cardTemplate));
         if (!auditors.back()->IsReady()) {
             result.error = "out of memory while building the key grid";
@@ -372,18 +362,19 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
 
     {
         AuditRun run(settings, observer, database.get(), auditors);
-        // Without a database, the identity of a file comes from the reader's fstat of the open
-        // file, on a worker thread; only a database needs it before deciding what to read.
-        const WalkSettings walk{settings.recursive, settings.allFiles, database != nullptr};
-        WalkArchive(settings.roots, walk, [&](FoundFile file) { run.Take(std::move(file)); }, &run);
+        const auto take = [&](FoundFile file) { run.Take(std::move(file)); };
+        if (ahead)
+            ahead->HandOver(take, &run);
+        else
+            WalkArchive(settings.roots, walk, take, &run);
         result.stopped = !run.Finish();
         result.foldersSkipped = run.FoldersSkipped();
         run.ForgetFiles();
         opened.assign(run.Opened().begin(), run.Opened().end());
         if (observer)
             observer->FilesFound(opened.size());
-        const size_t read = PutInPathOrder(run.Records(), opened);
-        run.Records().MoveInto(result.records, read);
+        result.records = std::move(run.Records());
+        result.records.Truncate(PutInPathOrder(result.records, opened));
     }
     for (bool read : opened)
         result.filesOpened += read ? 1 : 0;

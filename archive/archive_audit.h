@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "archive/audit_observer.h"
-#include "archive/audit_record.h"
+#include "archive/audit_records.h"
 #include "archive/calendar_date.h"
 
 class Profile;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/audit_record.h"
+#include "archive/audit_records.h"
 
 // The byte order mark the CSV starts with: spreadsheet programs take a CSV without one for the
 // legacy code page of the desktop and garble every Chinese text (README: "CSV and the byte order

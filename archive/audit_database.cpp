@@ -277,35 +277,34 @@ bool UnderRoot(std::string_view path, const std::vector<std::string>& roots)
 
 std::optional<CalendarDate> StoredDate(const Statement& row, int column)
 {
-    return row.IsNull(column) ? std::nullopt : ParseIsoDate(row.ColumnText(column));
+    return row.IsNull(column) ? std::nullopt : ParseIsoDate(row.ColumnView(column));
 }
 
-// The record in the row (columns as kRowColumns), for the found file.
-std::optional<AuditRecord> StoredRecord(const Statement& row, const FoundFile& file)
+// Fills record, all but its path, from the row (columns as kRowColumns) for the found file.
+// False when the row is not as this program writes it: the file is to be read again.
+bool StoredRecord(const Statement& row, const FoundFile& file, AuditRecord& record)
 {
-    AuditRecord record;
-    record.path = file.path;
     record.identity = file.identity;
     record.size = file.identity.size;
     record.ok = row.ColumnNumber(5) != 0;
-    record.reason = row.ColumnText(6);
-    record.kind = row.ColumnText(7);
-    record.serial = row.ColumnText(8);
-    record.keyType = row.ColumnText(9);
-    record.licenceType = row.ColumnText(10);
+    record.reason = row.ColumnView(6);
+    record.kind = row.ColumnView(7);
+    record.serial = row.ColumnView(8);
+    record.keyType = row.ColumnView(9);
+    record.licenceType = row.ColumnView(10);
     record.created = StoredDate(row, 11);
     record.expires = StoredDate(row, 12);
     if (!row.IsNull(13))
         record.licences = row.ColumnNumber(13);
-    record.application = row.ColumnText(14);
-    std::optional<std::vector<std::string>> products = ParseJsonTextArray(row.ColumnText(15));
+    record.application = row.ColumnView(14);
+    std::optional<std::vector<std::string>> products = ParseJsonTextArray(row.ColumnView(15));
     if (!products)
-        return std::nullopt;  // not as this program writes it: read the file again
+        return false;
     record.products = std::move(*products);
-    record.company = row.ColumnText(16);
-    record.reseller = row.ColumnText(17);
-    record.sha256 = row.ColumnText(18);
-    return record;
+    record.company = row.ColumnView(16);
+    record.reseller = row.ColumnView(17);
+    record.sha256 = row.ColumnView(18);
+    return true;
 }
 
 }  // namespace
@@ -372,10 +371,10 @@ bool AuditDatabase::Remake(std::string* error)
     return true;
 }
 
-std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
+bool AuditDatabase::Known(const FoundFile& file, AuditRecord& record)
 {
     if (db_ == nullptr)
-        return std::nullopt;
+        return false;
     if (!known_) {
         // A cursor over the table in path order. The walk asks in path order too, so the cursor
         // mostly steps to the next row; it seeks only when asked for a path behind it (another
@@ -387,7 +386,7 @@ std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
             const int code = sqlite3_errcode(db_);
             known_.reset();
             TableFailed(code);
-            return std::nullopt;
+            return false;
         }
         cursor_ = SQLITE_DONE;
     }
@@ -410,16 +409,16 @@ std::optional<AuditRecord> AuditDatabase::Known(const FoundFile& file)
     }
     if (cursor_ != SQLITE_ROW && cursor_ != SQLITE_DONE) {
         TableFailed(cursor_);
-        return std::nullopt;
+        return false;
     }
     if (cursor_ != SQLITE_ROW || row.ColumnView(0) != file.path)
-        return std::nullopt;
+        return false;
     const FileIdentity identity{static_cast<uint64_t>(row.ColumnNumber(1)),
         static_cast<uint64_t>(row.ColumnNumber(2)), static_cast<uint64_t>(row.ColumnNumber(3)),
         row.ColumnNumber(4)};
     if (!file.regular || file.identity != identity)
-        return std::nullopt;
-    return StoredRecord(row, file);
+        return false;
+    return StoredRecord(row, file, record);
 }
 
 void AuditDatabase::NoteGone(

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "archive/archive_walk.h"
-#include "archive/audit_record.h"
+#include "archive/audit_records.h"
 
 struct sqlite3;
 
@@ -27,10 +27,10 @@ public:
     AuditDatabase(const AuditDatabase&) = delete;
     AuditDatabase& operator=(const AuditDatabase&) = delete;
 
-    // The stored record of file when the identity stored with it is the file's own; nothing when
-    // the file is new or changed and is to be read again. A damaged table found here is made anew
-    // (Trouble() says so) and serves nothing from then on.
-    std::optional<AuditRecord> Known(const FoundFile& file);
+    // Fills record with the stored record of file, all but the path, when the identity stored
+    // with it is the file's own; false when the file is new or changed and is to be read again.
+    // A damaged table found here is made anew (Trouble() says so) and serves nothing from then on.
+    bool Known(const FoundFile& file, AuditRecord& record);
 
     // Keeps aside, for Store, the stored paths under roots that are not among walked (in path
     // order): the files gone from the walked folders.

@@ -56,8 +56,6 @@ struct AuditRecord {
     FileIdentity identity;
 };
 
-using AuditRecords = std::vector<AuditRecord>;
-
 // What state and days left follow from a record's expiry date, today and the expiring window
 // (in days). Refused records stay refused.
 void SetKeyState(AuditRecord& record, const CalendarDate& today, int expiringDays);

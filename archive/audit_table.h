@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/audit_record.h"
+#include "archive/audit_records.h"
 
 // Columns in display cells: Chinese characters (East Asian wide and fullwidth) take two.
 size_t DisplayWidth(const std::string& utf8);
