@@ -24,11 +24,6 @@
 
 namespace {
 
-int JobCount(int asked)
-{
-    return asked > 0 ? asked : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 constexpr size_t kReadAhead = 256;
 
 // A file for a worker: where it was found, and its record to fill. The files lie in a deque,
@@ -308,6 +303,11 @@ size_t PutInPathOrder(AuditRecords& records, std::vector<bool>& opened)
 
 }  // namespace
 
+int AuditJobCount(int asked)
+{
+    return asked > 0 ? asked : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void LinkSameSerials(AuditRecords& records)
 {
     // The records with a serial, grouped by it; within a group in path order, as the records are.
@@ -334,7 +334,7 @@ void LinkSameSerials(AuditRecords& records)
 AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
 {
     AuditResult result;
-    const int jobs = JobCount(settings.jobs);
+    const int jobs = AuditJobCount(settings.jobs);
     // Without a database, the identity of a file comes from the reader's fstat of the open
     // file, on a worker thread; only a database needs it before deciding what to read.
     const WalkSettings walk{settings.recursive, settings.allFiles, !settings.databasePath.empty()};

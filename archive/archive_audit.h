@@ -35,6 +35,9 @@ struct AuditResult {
     size_t filesOpened = 0;  // regular files read now, not served by the database
 };
 
+// The threads an audit uses for jobs asked (AuditSettings::jobs): one per core for 0.
+int AuditJobCount(int asked);
+
 // The run, on the calling thread (reading threads inside). observer may be null.
 AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer = nullptr);
 

@@ -247,7 +247,9 @@ void RemoveFiles(const std::string& path)
 sqlite3* OpenConnection(const std::string& path, int* code)
 {
     sqlite3* db = nullptr;
-    *code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection at a time, so SQLite need not lock it around every call (two
+    // million calls in a re-audit of 100,000 files).
+    *code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (*code != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;

@@ -24,8 +24,11 @@ public:
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    AuditRecord& operator[](size_t i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
-    const AuditRecord& operator[](size_t i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
+    AuditRecord& operator[](size_t i) { return blocks_[i / kPerBlock].get()[i % kPerBlock]; }
+    const AuditRecord& operator[](size_t i) const
+    {
+        return blocks_[i / kPerBlock].get()[i % kPerBlock];
+    }
 
     template <typename Records, typename Record> class Iterator {
     public:
@@ -64,7 +67,15 @@ public:
     const_iterator end() const { return {this, count_}; }
 
 private:
-    static constexpr size_t kPerBlock = 4096;
-    std::vector<std::unique_ptr<AuditRecord[]>> blocks_;
+    // A block is one huge page of the processor (when the system grants it): a new block costs
+    // one page fault rather than five hundred, which in a re-audit was a tenth of the time.
+    static constexpr size_t kBlockBytes = size_t{2} << 20;
+    static constexpr size_t kPerBlock = kBlockBytes / sizeof(AuditRecord);
+    struct Unmap {
+        void operator()(AuditRecord* block) const;
+    };
+    using Block = std::unique_ptr<AuditRecord, Unmap>;
+    static Block NewBlock();
+    std::vector<Block> blocks_;
     size_t count_ = 0;
 };

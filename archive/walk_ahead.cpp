@@ -9,8 +9,9 @@
 
 namespace {
 
-// How far the walk may get ahead of the taker: enough to keep both busy, little memory.
-constexpr size_t kMostAhead = 4096;
+// How far the walk may get ahead of the taker: enough to keep it busy while the taker opens and
+// checks the database, a few megabytes.
+constexpr size_t kMostAhead = 32768;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "archive/archive_audit.h"
 #include "archive/audit_csv.h"
 #include "archive/audit_json.h"
+#include "archive/audit_lines.h"
 #include "archive/audit_table.h"
 #include "tools/info_options.h"
 
@@ -110,16 +111,14 @@ int RunInfoAudit(
         Write(err, "clavora-info: " + result.error + "\n");
 
     bool allRead = result.foldersSkipped == 0 && result.error.empty();
+    for (const AuditRecord& record : result.records)
+        allRead = allRead && record.ok;
     if (audit.csv)
         Write(out, AuditCsvHeader());
-    for (const AuditRecord& record : result.records) {
-        allRead = allRead && record.ok;
-        if (options.json)
-            Write(out, AuditJsonLine(record));
-        else if (audit.csv)
-            Write(out, AuditCsvRow(record));
-    }
-    if (!options.json && !audit.csv)
+    if (options.json || audit.csv)
+        WriteAuditLines(result.records,
+            {options.json ? AuditJsonLine : AuditCsvRow, AuditJobCount(audit.jobs)}, out);
+    else
         Write(out, AuditTable(result.records, audit.expiringDays, TerminalWidth(out)));
     return allRead ? 0 : 1;
 }

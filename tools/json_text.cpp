@@ -30,6 +30,12 @@ size_t Utf8SequenceLength(std::string_view text, size_t i)
     return length;
 }
 
+// ASCII that stands in a JSON string as it is.
+bool IsPlain(unsigned char c)
+{
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text)
@@ -37,6 +43,15 @@ void AppendJsonString(std::string& out, std::string_view text)
     static const char kHex[] = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < text.size();) {
+        // Most of a text needs no escape: such a stretch is appended whole.
+        size_t plain = i;
+        while (plain < text.size() && IsPlain(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(text[i]);
         size_t length = Utf8SequenceLength(text, i);
         if (length == 0) {

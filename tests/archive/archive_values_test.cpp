@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/audit_csv.h"
+#include "archive/audit_json.h"
+#include "archive/audit_lines.h"
+#include "archive/audit_records.h"
 #include "archive/audit_table.h"
 #include "archive/calendar_date.h"
 #include "archive/json_array.h"
@@ -81,6 +84,54 @@ TEST(JsonArrayTest, TextsComeBackAsWritten)
         (std::vector<std::string>{"😀", "中"}));
     for (const char* bad : {"", "[", "[\"a\",]", "[\"a\"] x", "[1]", "[\"\\ud83d\"]", "[\"\\x\"]"})
         EXPECT_EQ(ParseJsonTextArray(bad), std::nullopt) << bad;
+}
+
+TEST(AuditRecordsTest, RecordsKeepTheirPlaceAsMoreAreAddedAndCanBeCut)
+{
+    AuditRecords records;
+    std::vector<const AuditRecord*> places;
+    for (size_t i = 0; i < 10000; ++i) {  // a few blocks
+        AuditRecord& record = records.Add();
+        record.path = std::to_string(i);
+        places.push_back(&record);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        ASSERT_EQ(&records[i], places[i]);
+        ASSERT_EQ(records[i].path, std::to_string(i));
+    }
+    size_t walked = 0;
+    for (const AuditRecord& record : records)
+        EXPECT_EQ(&record, places[walked++]);
+    EXPECT_EQ(walked, 10000u);
+    records.Truncate(4321);
+    EXPECT_EQ(records.size(), 4321u);
+    EXPECT_EQ(records[4320].path, "4320");
+    EXPECT_EQ(records.Add().path, "");  // a place let go comes back empty
+}
+
+TEST(AuditLinesTest, LinesComeInRecordOrderWhateverTheThreadsAndStretches)
+{
+    AuditRecords records;
+    std::string expected;
+    for (int i = 0; i < 23; ++i) {
+        records.Add().path = "key-" + std::to_string(i) + ".key";
+        expected += AuditJsonLine(records[static_cast<size_t>(i)]);
+    }
+    const struct {
+        int threads;
+        size_t stretch;
+    } cases[] = {{1, 2048}, {1, 1}, {2, 1}, {2, 5}, {3, 4}, {4, 23}, {8, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, stretch " << c.stretch);
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        ASSERT_NE(out, nullptr);
+        WriteAuditLines(records, {AuditJsonLine, c.threads, c.stretch}, out);
+        std::fclose(out);
+        EXPECT_EQ(std::string(text, size), expected);
+        std::free(text);
+    }
 }
 
 TEST(AuditCsvTest, FieldsAreQuotedAndNeverFormulas)

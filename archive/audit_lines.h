@@ -1,0 +1,19 @@
+// Writing the lines of many records (JSON Lines, CSV rows) made on several threads: for an
+// archive of 100,000 keys served by an up-to-date database, making the text took a fifth of
+// the run on one thread.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "archive/audit_records.h"
+
+struct AuditLineWriting {
+    std::string (*lineOf)(const AuditRecord&);  // one record's line, its line end included
+    int threads = 1;
+    size_t recordsPerStretch = 2048;  // what one thread makes at a time
+};
+
+// The lines of records, in their order, to out. The threads make consecutive stretches of
+// records; the calling thread makes one of them and writes all of them in turn.
+void WriteAuditLines(const AuditRecords& records, const AuditLineWriting& writing, std::FILE* out);
