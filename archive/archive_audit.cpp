@@ -11,7 +11,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
@@ -19,7 +18,6 @@
 #include "archive/archive_walk.h"
 #include "archive/audit_database.h"
 #include "archive/key_auditor.h"
-#include "archive/walk_ahead.h"
 #include "keyfile/container_attempt.h"
 
 namespace {
@@ -310,24 +308,26 @@ int AuditJobCount(int asked)
 
 void LinkSameSerials(AuditRecords& records)
 {
-    // The records with a serial, grouped by it; within a group in path order, as the records are.
-    std::vector<size_t> bySerial;
+    // Most serials are found once. The records with one are sorted by its hash, which compares
+    // cheaply, and index; only the records within a run of one hash are compared by serial.
+    std::vector<std::pair<size_t, size_t>> byHash;  // (hash of the serial, record)
+    byHash.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i)
         if (!records[i].serial.empty())
-            bySerial.push_back(i);
-    std::stable_sort(bySerial.begin(), bySerial.end(),
-        [&](size_t a, size_t b) { return records[a].serial < records[b].serial; });
-    for (size_t first = 0, end = 0; first < bySerial.size(); first = end) {
-        const std::string& serial = records[bySerial[first]].serial;
+            byHash.emplace_back(std::hash<std::string>{}(records[i].serial), i);
+    std::sort(byHash.begin(), byHash.end());
+    for (size_t first = 0, end = 0; first < byHash.size(); first = end) {
         end = first + 1;
-        while (end < bySerial.size() && records[bySerial[end]].serial == serial)
+        while (end < byHash.size() && byHash[end].first == byHash[first].first)
             ++end;
-        if (end - first < 2)
-            continue;
-        for (size_t member = first; member < end; ++member)
-            for (size_t other = first; other < end; ++other)
-                if (other != member)
-                    records[bySerial[member]].sameSerial.push_back(records[bySerial[other]].path);
+        for (size_t m = first; end - first > 1 && m < end; ++m) {
+            AuditRecord& member = records[byHash[m].second];
+            for (size_t o = first; o < end; ++o) {  // in record order, so in path order
+                const AuditRecord& other = records[byHash[o].second];
+                if (o != m && other.serial == member.serial)
+                    member.sameSerial.push_back(other.path);
+            }
+        }
     }
 }
 
@@ -337,12 +337,10 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
     const int jobs = AuditJobCount(settings.jobs);
     // Without a database, the identity of a file comes from the reader's fstat of the open
     // file, on a worker thread; only a database needs it before deciding what to read.
-    const WalkSettings walk{settings.recursive, settings.allFiles, !settings.databasePath.empty()};
-    // With more than one job the walk goes ahead on a thread of its own, from now on, while the
-    // database is opened and checked.
-    std::optional<WalkAhead> ahead;
-    if (jobs > 1)
-        ahead.emplace(settings.roots, walk);
+    // With more than one job a thread of its own lists folders ahead of the walk, from now on,
+    // while the database is opened and checked.
+    ArchiveWalk walk(settings.roots,
+        {settings.recursive, settings.allFiles, !settings.databasePath.empty(), jobs > 1});
     std::unique_ptr<AuditDatabase> database;
     if (!settings.databasePath.empty())
         database = AuditDatabase::Open(settings.databasePath, &result.error, &result.warning);
@@ -362,11 +360,7 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
 
     {
         AuditRun run(settings, observer, database.get(), auditors);
-        const auto take = [&](FoundFile file) { run.Take(std::move(file)); };
-        if (ahead)
-            ahead->HandOver(take, &run);
-        else
-            WalkArchive(settings.roots, walk, take, &run);
+        walk.Run([&](FoundFile file) { run.Take(std::move(file)); }, &run);
         result.stopped = !run.Finish();
         result.foldersSkipped = run.FoldersSkipped();
         run.ForgetFiles();

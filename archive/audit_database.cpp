@@ -17,7 +17,7 @@ namespace {
 
 // Bumped whenever the table or the view changes. The program version makes a new program read
 // every file again, since a reader that changed may now see a file differently.
-constexpr const char* kSchemaVersion = "1";
+constexpr const char* kSchemaVersion = "2";
 constexpr const char* kProgramVersion = CLAVORA_PROGRAM_VERSION;
 constexpr int kBusyTimeoutMs = 120000;
 
@@ -44,6 +44,10 @@ CREATE TABLE IF NOT EXISTS key_files(
     inode INTEGER NOT NULL,
     mtime_ns INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS key_files_by_serial ON key_files(serial);
+CREATE TRIGGER IF NOT EXISTS key_files_added AFTER INSERT ON key_files BEGIN
+    UPDATE audit_meta SET value = CAST(value AS INTEGER) + 1 WHERE name = 'rows'; END;
+CREATE TRIGGER IF NOT EXISTS key_files_removed AFTER DELETE ON key_files BEGIN
+    UPDATE audit_meta SET value = CAST(value AS INTEGER) - 1 WHERE name = 'rows'; END;
 CREATE VIEW IF NOT EXISTS keys AS
 SELECT path, ok, reason, kind, serial, key_type, licence_type, created, expires, days_left,
     CASE WHEN NOT ok THEN 'refused'
@@ -212,7 +216,7 @@ int PrepareSchema(sqlite3* db, bool* remade)
         case StoredVersion::None:
             if (code == SQLITE_OK &&
                 !(SetMeta(db, "schema_version", kSchemaVersion) &&
-                    SetMeta(db, "program_version", kProgramVersion)))
+                    SetMeta(db, "program_version", kProgramVersion) && SetMeta(db, "rows", "0")))
                 code = sqlite3_errcode(db);
             break;
         }
@@ -358,6 +362,7 @@ AuditDatabase::~AuditDatabase()
 bool AuditDatabase::Remake(std::string* error)
 {
     known_.reset();
+    rowsWalked_ = 0;
     reading_ = false;  // the connection goes, and its transaction with it
     sqlite3_close(db_);
     db_ = nullptr;
@@ -415,6 +420,7 @@ bool AuditDatabase::Known(const FoundFile& file, AuditRecord& record)
     }
     if (cursor_ != SQLITE_ROW || row.ColumnView(0) != file.path)
         return false;
+    ++rowsWalked_;
     const FileIdentity identity{static_cast<uint64_t>(row.ColumnNumber(1)),
         static_cast<uint64_t>(row.ColumnNumber(2)), static_cast<uint64_t>(row.ColumnNumber(3)),
         row.ColumnNumber(4)};
@@ -430,6 +436,11 @@ void AuditDatabase::NoteGone(
     if (db_ == nullptr)
         return;
     StartReading();
+    // Usually the walk met every row of the table (Known counted them): then none is gone, and
+    // the table need not be read again. The count is the triggers', in the same read transaction.
+    if (const std::optional<std::string> rows = Meta(db_, "rows");
+        rows && *rows == std::to_string(rowsWalked_))
+        return;
     Statement paths(db_, "SELECT path FROM key_files ORDER BY path");
     if (!paths) {
         TableFailed(sqlite3_errcode(db_));
@@ -503,9 +514,19 @@ bool AuditDatabase::Store(const std::vector<const AuditRecord*>& fresh, bool rem
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot start writing");
     {
-        const std::string sql = std::string("INSERT OR REPLACE INTO key_files(") + kRowColumns +
+        // An upsert rather than a replace: a replace would delete the old row without the
+        // trigger that counts the rows hearing of it.
+        std::string sql = std::string("INSERT INTO key_files(") + kRowColumns +
             ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-            "?18, ?19)";
+            "?18, ?19) ON CONFLICT(path) DO UPDATE SET ";
+        const std::string_view columns = kRowColumns;
+        for (size_t at = columns.find(", ") + 2; at < columns.size();) {  // all but the path
+            const size_t end = std::min(columns.find(", ", at), columns.size());
+            const std::string_view column = columns.substr(at, end - at);
+            sql.append(column).append(" = excluded.").append(column);
+            sql += end < columns.size() ? ", " : "";
+            at = end + 2;
+        }
         Statement put(db_, sql.c_str());
         if (!put)
             return fail("cannot prepare the write");

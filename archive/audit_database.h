@@ -33,7 +33,8 @@ public:
     bool Known(const FoundFile& file, AuditRecord& record);
 
     // Keeps aside, for Store, the stored paths under roots that are not among walked (in path
-    // order): the files gone from the walked folders.
+    // order): the files gone from the walked folders. walked are the files Known was asked about
+    // (and the ones that were not regular).
     void NoteGone(const AuditRecords& walked, const std::vector<std::string>& roots);
 
     // What went wrong while looking up (the table was damaged and made anew); empty when nothing.
@@ -61,6 +62,7 @@ private:
     int cursor_ = 0;                // Known's last step: a row, the end, or an error
     std::string cursorAskedFor_;    // the path Known was last asked for
     bool reading_ = false;          // in the lookups' read transaction
+    size_t rowsWalked_ = 0;         // rows of the table whose path Known was asked about
     std::vector<std::string> gone_;
     std::string trouble_;
 };

@@ -39,7 +39,9 @@ void OptionalNumber(std::string& out, const char* name, const std::optional<Numb
 
 std::string AuditJsonLine(const AuditRecord& r)
 {
-    std::string out = "{";
+    std::string out;
+    out.reserve(768);  // a whole line, mostly: grown step by step it was copied six times
+    out += "{";
     Text(out, "path", r.path, true);
     Key(out, "ok");
     out += r.ok ? "true" : "false";
