@@ -15,8 +15,9 @@
 
 namespace {
 
-// Bumped whenever the table or the view changes. The program version makes a new program read
-// every file again, since a reader that changed may now see a file differently.
+// Bumped whenever the table, the view or what audit_meta keeps changes (2: the count of rows,
+// which a writer that does not keep it would leave wrong). The program version makes a new
+// program read every file again, since a reader that changed may now see a file differently.
 constexpr const char* kSchemaVersion = "2";
 constexpr const char* kProgramVersion = CLAVORA_PROGRAM_VERSION;
 constexpr int kBusyTimeoutMs = 120000;
@@ -44,10 +45,6 @@ CREATE TABLE IF NOT EXISTS key_files(
     inode INTEGER NOT NULL,
     mtime_ns INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS key_files_by_serial ON key_files(serial);
-CREATE TRIGGER IF NOT EXISTS key_files_added AFTER INSERT ON key_files BEGIN
-    UPDATE audit_meta SET value = CAST(value AS INTEGER) + 1 WHERE name = 'rows'; END;
-CREATE TRIGGER IF NOT EXISTS key_files_removed AFTER DELETE ON key_files BEGIN
-    UPDATE audit_meta SET value = CAST(value AS INTEGER) - 1 WHERE name = 'rows'; END;
 CREATE VIEW IF NOT EXISTS keys AS
 SELECT path, ok, reason, kind, serial, key_type, licence_type, created, expires, days_left,
     CASE WHEN NOT ok THEN 'refused'
@@ -216,7 +213,7 @@ int PrepareSchema(sqlite3* db, bool* remade)
         case StoredVersion::None:
             if (code == SQLITE_OK &&
                 !(SetMeta(db, "schema_version", kSchemaVersion) &&
-                    SetMeta(db, "program_version", kProgramVersion) && SetMeta(db, "rows", "0")))
+                    SetMeta(db, "program_version", kProgramVersion)))
                 code = sqlite3_errcode(db);
             break;
         }
@@ -437,7 +434,8 @@ void AuditDatabase::NoteGone(
         return;
     StartReading();
     // Usually the walk met every row of the table (Known counted them): then none is gone, and
-    // the table need not be read again. The count is the triggers', in the same read transaction.
+    // the table need not be read again. The count is the last writer's, read in the same
+    // transaction as the rows.
     if (const std::optional<std::string> rows = Meta(db_, "rows");
         rows && *rows == std::to_string(rowsWalked_))
         return;
@@ -514,19 +512,9 @@ bool AuditDatabase::Store(const std::vector<const AuditRecord*>& fresh, bool rem
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot start writing");
     {
-        // An upsert rather than a replace: a replace would delete the old row without the
-        // trigger that counts the rows hearing of it.
-        std::string sql = std::string("INSERT INTO key_files(") + kRowColumns +
+        const std::string sql = std::string("INSERT OR REPLACE INTO key_files(") + kRowColumns +
             ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-            "?18, ?19) ON CONFLICT(path) DO UPDATE SET ";
-        const std::string_view columns = kRowColumns;
-        for (size_t at = columns.find(", ") + 2; at < columns.size();) {  // all but the path
-            const size_t end = std::min(columns.find(", ", at), columns.size());
-            const std::string_view column = columns.substr(at, end - at);
-            sql.append(column).append(" = excluded.").append(column);
-            sql += end < columns.size() ? ", " : "";
-            at = end + 2;
-        }
+            "?18, ?19)";
         Statement put(db_, sql.c_str());
         if (!put)
             return fail("cannot prepare the write");
@@ -570,6 +558,13 @@ bool AuditDatabase::Store(const std::vector<const AuditRecord*>& fresh, bool rem
                 return fail("cannot remove a record");
         }
     }
+    // The rows counted once the table is written, for the next audit to know without reading
+    // the table whether it met every row.
+    if (sqlite3_exec(db_,
+            "INSERT OR REPLACE INTO audit_meta(name, value) "
+            "SELECT 'rows', count(*) FROM key_files",
+            nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot count the records");
     if (!SetMeta(db_, "today", IsoDateText(today)) ||
         !SetMeta(db_, "expiring_days", std::to_string(expiringDays)))
         return fail("cannot write the day of the audit");

@@ -1,6 +1,9 @@
+// The folders still to list lie on a stack, the first subfolder of the latest listing on top, so
+// the helper lists in the walk's own order, a little ahead of it. A folder the walk reaches before
+// the helper does, the walk lists itself; one the helper is at, the walk helps with the next
+// rather than wait. So both threads share the listing wherever the walk is, and the helper never
+// holds much that the walk has not taken.
 #include "archive/listings_ahead.h"
-
-#include <sys/stat.h>
 
 #include <utility>
 
@@ -14,7 +17,6 @@ constexpr size_t kMostEntriesHeld = 32768;
 ListingsAhead::ListingsAhead(const std::vector<std::string>& folders, const WalkSettings& settings)
     : settings_(settings)
 {
-    // The roots are listed in the order given, so the first the walk needs comes first.
     for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
         if (folders_.try_emplace(*folder).second)
             toList_.push_back(*folder);
@@ -33,10 +35,33 @@ ListingsAhead::~ListingsAhead()
 
 void ListingsAhead::AskForSubfolders(const FolderListing& listing)
 {
-    for (const ListedEntry& entry : listing.entries)
-        if (entry.folder && askedIds_.insert(entry.folderId).second &&
-            folders_.try_emplace(entry.file.path).second)
-            toList_.push_back(entry.file.path);
+    for (auto entry = listing.entries.rbegin(); entry != listing.entries.rend(); ++entry)
+        if (entry->folder && askedIds_.insert(entry->folderId).second &&
+            folders_.try_emplace(entry->file.path).second)
+            toList_.push_back(entry->file.path);
+}
+
+bool ListingsAhead::ListNextAsked(std::unique_lock<std::mutex>& lock)
+{
+    while (!toList_.empty()) {
+        std::string folder = std::move(toList_.back());
+        toList_.pop_back();
+        const auto asked = folders_.find(folder);
+        if (asked == folders_.end() || asked->second.state != State::Asked)
+            continue;  // taken by the walk meanwhile
+        Ahead& ahead = asked->second;  // stays where it is while the map grows
+        ahead.state = State::Listing;
+        lock.unlock();
+        FolderListing listing = ListFolder(folder, settings_);
+        lock.lock();
+        AskForSubfolders(listing);
+        entriesHeld_ += listing.entries.size();
+        ahead.listing = std::move(listing);
+        ahead.state = State::Listed;
+        listed_.notify_all();
+        return true;
+    }
+    return false;
 }
 
 void ListingsAhead::Help()
@@ -48,31 +73,17 @@ void ListingsAhead::Help()
         });
         if (ending_)
             return;
-        std::string folder = std::move(toList_.back());
-        toList_.pop_back();
-        auto ahead = folders_.find(folder);
-        if (ahead == folders_.end() || ahead->second.state != State::Asked)
-            continue;  // taken by the walk meanwhile
-        ahead->second.state = State::Listing;
-        lock.unlock();
-        FolderListing listing = ListFolder(folder, settings_);
-        lock.lock();
-        AskForSubfolders(listing);
-        entriesHeld_ += listing.entries.size();
-        ahead = folders_.find(folder);  // the map may have grown meanwhile
-        ahead->second.listing = std::move(listing);
-        ahead->second.state = State::Listed;
-        listed_.notify_all();
+        ListNextAsked(lock);
     }
 }
 
 FolderListing ListingsAhead::Take(const std::string& folder)
 {
     std::unique_lock lock(mutex_);
-    auto ahead = folders_.find(folder);
-    if (ahead == folders_.end() || ahead->second.state == State::Asked) {
-        if (ahead != folders_.end())
-            folders_.erase(ahead);  // the helper passes it by
+    const auto asked = folders_.find(folder);
+    if (asked == folders_.end() || asked->second.state == State::Asked) {
+        if (asked != folders_.end())
+            folders_.erase(asked);  // the helper passes it by
         lock.unlock();
         FolderListing listing = ListFolder(folder, settings_);
         lock.lock();
@@ -81,9 +92,11 @@ FolderListing ListingsAhead::Take(const std::string& folder)
         asked_.notify_one();
         return listing;
     }
-    Ahead& made = ahead->second;  // stays where it is while the map grows; an iterator may not
-    listed_.wait(lock, [&] { return made.state == State::Listed; });
-    FolderListing listing = std::move(made.listing);
+    Ahead& ahead = asked->second;
+    while (ahead.state != State::Listed)
+        if (!ListNextAsked(lock))
+            listed_.wait(lock);
+    FolderListing listing = std::move(ahead.listing);
     folders_.erase(folder);
     entriesHeld_ -= listing.entries.size();
     lock.unlock();

@@ -1,8 +1,7 @@
 // Folders listed ahead of the walk by a thread of its own. In a re-audit through an up-to-date
-// database, listing the folders and a stat of every file are most of the work; the helper
-// lists folders from the far end of what is still to come while the walk lists, from the near
-// end, the ones the helper has not reached, and serves the files listed. Both stay busy, and
-// the walk alone decides the order in which anything is found.
+// database, listing the folders and a stat of every file are most of the work; the helper lists
+// the folders the walk comes to next while the walk serves the files listed. The walk alone
+// decides the order in which anything is found.
 #pragma once
 
 #include <condition_variable>
@@ -37,16 +36,19 @@ private:
     };
 
     void Help();
-    // Asks for the listing's subfolders, the last first, each folder once. Under mutex_.
+    // Lists the folder on top of the stack that nobody has begun (unlocking meanwhile); false
+    // when there is none.
+    bool ListNextAsked(std::unique_lock<std::mutex>& lock);
+    // Puts the listing's subfolders on the stack, the first on top, each folder once. Under mutex_.
     void AskForSubfolders(const FolderListing& listing);
 
     const WalkSettings settings_;
 
     std::mutex mutex_;  // guards the members below it
     std::condition_variable asked_;   // more to list, room to hold more, or the end
-    std::condition_variable listed_;  // a listing the walk waits for is done
+    std::condition_variable listed_;  // a listing is done
     std::unordered_map<std::string, Ahead> folders_;  // asked for and not taken yet
-    std::vector<std::string> toList_;  // asked for; the helper takes the last
+    std::vector<std::string> toList_;  // asked for, a stack: the last is listed next
     std::set<FolderId> askedIds_;      // each folder is asked for once, however often it is met
     size_t entriesHeld_ = 0;           // in listings made ahead and not taken yet
     bool ending_ = false;

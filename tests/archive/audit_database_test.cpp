@@ -109,8 +109,7 @@ TEST_F(AuditDatabaseTest, AddedChangedAndDeletedFilesAreFollowed)
         rows[1].find("today.key|" + ArchiveSerialText(8) + "|expiring|0|[]"), std::string::npos)
         << rows[1];
     // The database and the audit agree on every file (the dangling link is none), and the count
-    // of rows kept beside the table, by which a re-audit knows that nothing is gone, is exact
-    // after the changed row was written over.
+    // of rows kept beside the table, by which a re-audit knows that nothing is gone, is exact.
     EXPECT_EQ(Query("SELECT count(*) FROM keys")[0], std::to_string(result.records.size() - 1));
     EXPECT_EQ(Query("SELECT value FROM audit_meta WHERE name = 'rows'"),
         Query("SELECT count(*) FROM key_files"));
