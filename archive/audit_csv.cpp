@@ -65,7 +65,7 @@ std::string AuditCsvHeader()
     return out;
 }
 
-std::string AuditCsvRow(const AuditRecord& r)
+void AppendAuditCsvRow(std::string& out, const AuditRecord& r)
 {
     const std::string fields[] = {Inert(r.path), r.ok ? "true" : "false", Inert(r.reason), r.kind,
         Inert(r.serial), Inert(r.keyType), Inert(r.licenceType), Date(r.created), Date(r.expires),
@@ -73,13 +73,18 @@ std::string AuditCsvRow(const AuditRecord& r)
         Inert(Joined(r.products)), Inert(r.company), Inert(r.reseller), std::to_string(r.size),
         r.sha256, Inert(Joined(r.sameSerial))};
     static_assert(std::size(fields) == std::size(kColumns));
-    std::string out;
     for (size_t i = 0; i < std::size(fields); ++i) {
         if (i > 0)
             out += ',';
         Field(out, fields[i]);
     }
     out += "\r\n";
+}
+
+std::string AuditCsvRow(const AuditRecord& record)
+{
+    std::string out;
+    AppendAuditCsvRow(out, record);
     return out;
 }
 
@@ -87,6 +92,6 @@ std::string AuditCsv(const AuditRecords& records)
 {
     std::string out = AuditCsvHeader();
     for (const AuditRecord& record : records)
-        out += AuditCsvRow(record);
+        AppendAuditCsvRow(out, record);
     return out;
 }

@@ -17,6 +17,7 @@ std::string AuditCsvHeader();
 
 // One record's row, CRLF-terminated. Arrays are joined with "; "; absent values are empty fields.
 std::string AuditCsvRow(const AuditRecord& record);
+void AppendAuditCsvRow(std::string& out, const AuditRecord& record);
 
 // The whole file: header and a row per record.
 std::string AuditCsv(const AuditRecords& records);

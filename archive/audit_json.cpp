@@ -2,69 +2,99 @@
 // are null, so that a script can tell "no expiry" from an empty text.
 #include "archive/audit_json.h"
 
+#include <charconv>
+
 #include "archive/json_array.h"
 #include "tools/json_text.h"
 
 namespace {
 
-void Key(std::string& out, const char* name)
-{
-    out += out.size() == 1 ? "\"" : ", \"";
-    out += name;
-    out += "\": ";
-}
+// Appends the members of one object; the first comes without a comma before it.
+class Members {
+public:
+    explicit Members(std::string& out) : out_(out) { }
 
-void Text(std::string& out, const char* name, const std::string& text, bool present)
-{
-    Key(out, name);
-    if (present)
-        AppendJsonString(out, text);
-    else
-        out += "null";
-}
+    void Key(const char* name)
+    {
+        out_ += first_ ? "\"" : ", \"";
+        first_ = false;
+        out_ += name;
+        out_ += "\": ";
+    }
+    void Text(const char* name, const std::string& text, bool present)
+    {
+        Key(name);
+        if (present)
+            AppendJsonString(out_, text);
+        else
+            out_ += "null";
+    }
+    void Date(const char* name, const std::optional<CalendarDate>& date)
+    {
+        Key(name);
+        if (date)
+            out_.append("\"").append(IsoDateText(*date)).append("\"");
+        else
+            out_ += "null";
+    }
+    template <typename Number> void Integer(const char* name, const std::optional<Number>& number)
+    {
+        Key(name);
+        if (!number) {
+            out_ += "null";
+            return;
+        }
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
+        out_.append(digits, end);
+    }
+    void Bool(const char* name, bool value)
+    {
+        Key(name);
+        out_ += value ? "true" : "false";
+    }
+    void Texts(const char* name, const std::vector<std::string>& texts)
+    {
+        Key(name);
+        AppendJsonTextArray(out_, texts);
+    }
 
-void Date(std::string& out, const char* name, const std::optional<CalendarDate>& date)
-{
-    Text(out, name, date ? IsoDateText(*date) : std::string(), date.has_value());
-}
-
-template <typename Number>
-void OptionalNumber(std::string& out, const char* name, const std::optional<Number>& number)
-{
-    Key(out, name);
-    out += number ? std::to_string(*number) : "null";
-}
+private:
+    std::string& out_;
+    bool first_ = true;
+};
 
 }  // namespace
 
-std::string AuditJsonLine(const AuditRecord& r)
+void AppendAuditJsonLine(std::string& out, const AuditRecord& r)
+{
+    out += '{';
+    Members m(out);
+    m.Text("path", r.path, true);
+    m.Bool("ok", r.ok);
+    m.Text("reason", r.reason, !r.ok);
+    m.Text("kind", r.kind, r.ok);
+    m.Text("serial", r.serial, r.ok);
+    m.Text("key_type", r.keyType, r.ok);
+    m.Text("licence_type", r.licenceType, r.ok);
+    m.Date("created", r.created);
+    m.Date("expires", r.expires);
+    m.Integer("days_left", r.daysLeft);
+    m.Text("state", KeyStateName(r.state), true);
+    m.Integer("licences", r.licences);
+    m.Text("application", r.application, r.ok);
+    m.Texts("products", r.products);
+    m.Text("company", r.company, r.ok);
+    m.Text("reseller", r.reseller, r.ok);
+    m.Integer("size", std::optional<uint64_t>(r.size));
+    m.Text("sha256", r.sha256, !r.sha256.empty());
+    m.Texts("same_serial", r.sameSerial);
+    out += "}\n";
+}
+
+std::string AuditJsonLine(const AuditRecord& record)
 {
     std::string out;
-    out.reserve(768);  // a whole line, mostly: grown step by step it was copied six times
-    out += "{";
-    Text(out, "path", r.path, true);
-    Key(out, "ok");
-    out += r.ok ? "true" : "false";
-    Text(out, "reason", r.reason, !r.ok);
-    Text(out, "kind", r.kind, r.ok);
-    Text(out, "serial", r.serial, r.ok);
-    Text(out, "key_type", r.keyType, r.ok);
-    Text(out, "licence_type", r.licenceType, r.ok);
-    Date(out, "created", r.created);
-    Date(out, "expires", r.expires);
-    OptionalNumber(out, "days_left", r.daysLeft);
-    Text(out, "state", KeyStateName(r.state), true);
-    OptionalNumber(out, "licences", r.licences);
-    Text(out, "application", r.application, r.ok);
-    Key(out, "products");
-    out += JsonTextArray(r.products);
-    Text(out, "company", r.company, r.ok);
-    Text(out, "reseller", r.reseller, r.ok);
-    Key(out, "size");
-    out += std::to_string(r.size);
-    Text(out, "sha256", r.sha256, !r.sha256.empty());
-    Key(out, "same_serial");
-    out += JsonTextArray(r.sameSerial);
-    out += "}\n";
+    AppendAuditJsonLine(out, record);
     return out;
 }

@@ -8,3 +8,4 @@
 // {"path": ..., "ok": ..., ..., "same_serial": [...]} and a line feed, the keys in their fixed
 // order. A refused file has null for every value its key would have given.
 std::string AuditJsonLine(const AuditRecord& record);
+void AppendAuditJsonLine(std::string& out, const AuditRecord& record);

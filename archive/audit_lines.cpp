@@ -8,21 +8,26 @@ void WriteAuditLines(const AuditRecords& records, const AuditLineWriting& writin
 {
     const size_t stretch = std::max<size_t>(1, writing.recordsPerStretch);
     const size_t threads = static_cast<size_t>(std::max(1, writing.threads));
-    const auto make = [&](size_t first) {
-        std::string text;
+    // One text per thread, kept from round to round: a megabyte grown anew each time was paid
+    // for in page faults and copies.
+    std::vector<std::string> texts(threads);
+    const auto make = [&](size_t first, std::string& text) {
+        text.clear();
         const size_t end = std::min(records.size(), first + stretch);
         for (size_t i = first; i < end; ++i)
-            text += writing.lineOf(records[i]);
-        return text;
+            writing.appendLine(text, records[i]);
     };
-    const auto write = [&](const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); };
     // A round: one stretch for each thread, the calling thread's first, then all written in order.
     for (size_t first = 0; first < records.size(); first += threads * stretch) {
-        std::vector<std::future<std::string>> others;
+        std::vector<std::future<void>> others;
         for (size_t k = 1; k < threads && first + k * stretch < records.size(); ++k)
-            others.push_back(std::async(std::launch::async, make, first + k * stretch));
-        write(make(first));
-        for (std::future<std::string>& other : others)
-            write(other.get());
+            others.push_back(
+                std::async(std::launch::async, make, first + k * stretch, std::ref(texts[k])));
+        make(first, texts[0]);
+        std::fwrite(texts[0].data(), 1, texts[0].size(), out);
+        for (size_t k = 1; k <= others.size(); ++k) {
+            others[k - 1].get();
+            std::fwrite(texts[k].data(), 1, texts[k].size(), out);
+        }
     }
 }

@@ -9,7 +9,8 @@
 #include "archive/audit_records.h"
 
 struct AuditLineWriting {
-    std::string (*lineOf)(const AuditRecord&);  // one record's line, its line end included
+    // Appends one record's line, its line end included.
+    void (*appendLine)(std::string& out, const AuditRecord& record);
     int threads = 1;
     size_t recordsPerStretch = 2048;  // what one thread makes at a time
 };

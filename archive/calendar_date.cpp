@@ -58,7 +58,21 @@ std::optional<CalendarDate> ParseIsoDate(std::string_view text)
 
 std::string IsoDateText(const CalendarDate& date)
 {
-    char text[16];
+    const auto inRange = [](int value, int most) { return value >= 0 && value <= most; };
+    if (inRange(date.year, 9999) && inRange(date.month, 99) && inRange(date.day, 99)) {
+        // The usual dates digit by digit: an audit writes two per key, and formatting them
+        // through printf was a tenth of writing its lines.
+        std::string text = "0000-00-00";
+        const auto put = [&](size_t end, int value) {
+            for (size_t at = end; value > 0; value /= 10)
+                text[--at] = static_cast<char>('0' + value % 10);
+        };
+        put(4, date.year);
+        put(7, date.month);
+        put(10, date.day);
+        return text;
+    }
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     return text;
 }

@@ -158,15 +158,21 @@ private:
 
 }  // namespace
 
-std::string JsonTextArray(const std::vector<std::string>& texts)
+void AppendJsonTextArray(std::string& out, const std::vector<std::string>& texts)
 {
-    std::string out = "[";
+    out += '[';
     for (size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
             out += ", ";
         AppendJsonString(out, texts[i]);
     }
     out += ']';
+}
+
+std::string JsonTextArray(const std::vector<std::string>& texts)
+{
+    std::string out;
+    AppendJsonTextArray(out, texts);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 std::string JsonTextArray(const std::vector<std::string>& texts);
+void AppendJsonTextArray(std::string& out, const std::vector<std::string>& texts);
 
 // The texts of a JSON array of strings; nullopt for anything else.
 std::optional<std::vector<std::string>> ParseJsonTextArray(std::string_view json);

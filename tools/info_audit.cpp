@@ -117,7 +117,7 @@ int RunInfoAudit(
         Write(out, AuditCsvHeader());
     if (options.json || audit.csv)
         WriteAuditLines(result.records,
-            {options.json ? AuditJsonLine : AuditCsvRow, AuditJobCount(audit.jobs)}, out);
+            {options.json ? AppendAuditJsonLine : AppendAuditCsvRow, AuditJobCount(audit.jobs)}, out);
     else
         Write(out, AuditTable(result.records, audit.expiringDays, TerminalWidth(out)));
     return allRead ? 0 : 1;

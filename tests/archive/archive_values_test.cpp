@@ -127,7 +127,7 @@ TEST(AuditLinesTest, LinesComeInRecordOrderWhateverTheThreadsAndStretches)
         size_t size = 0;
         std::FILE* out = open_memstream(&text, &size);
         ASSERT_NE(out, nullptr);
-        WriteAuditLines(records, {AuditJsonLine, c.threads, c.stretch}, out);
+        WriteAuditLines(records, {AppendAuditJsonLine, c.threads, c.stretch}, out);
         std::fclose(out);
         EXPECT_EQ(std::string(text, size), expected);
         std::free(text);

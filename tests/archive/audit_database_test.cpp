@@ -176,9 +176,16 @@ TEST_F(AuditDatabaseTest, ADamagedOrForeignDatabaseIsMadeAnew)
             "is damaged"},
         {"pages overwritten",
             [](const std::string& path) {
+                // The second and third pages, whatever the page size (its header's bytes 16-17,
+                // big-endian; 1 stands for 65536).
                 std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-                file.seekp(4096);
-                file << std::string(8192, '\xA5');
+                unsigned char size[2] = {};
+                file.seekg(16);
+                file.read(reinterpret_cast<char*>(size), 2);
+                const unsigned stored = size[0] * 256u + size[1];
+                const size_t pageSize = stored == 1 ? 65536 : stored;
+                file.seekp(static_cast<std::streamoff>(pageSize));
+                file << std::string(2 * pageSize, '\xA5');
             },
             "damaged"},
         {"another version",
