@@ -11,11 +11,16 @@ void WriteAuditLines(const AuditRecords& records, const AuditLineWriting& writin
     // One text per thread, kept from round to round: a megabyte grown anew each time was paid
     // for in page faults and copies.
     std::vector<std::string> texts(threads);
-    const auto make = [&](size_t first, std::string& text) {
+    const auto make = [&](size_t first, std::string& kept) {
+        // Made in a string of the thread's own: the texts lie side by side in one cache line,
+        // and two threads appending to them would take it from each other at every append.
+        std::string text;
+        text.swap(kept);
         text.clear();
         const size_t end = std::min(records.size(), first + stretch);
         for (size_t i = first; i < end; ++i)
             writing.appendLine(text, records[i]);
+        kept.swap(text);
     };
     // A round: one stretch for each thread, the calling thread's first, then all written in order.
     for (size_t first = 0; first < records.size(); first += threads * stretch) {

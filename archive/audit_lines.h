@@ -12,7 +12,9 @@ struct AuditLineWriting {
     // Appends one record's line, its line end included.
     void (*appendLine)(std::string& out, const AuditRecord& record);
     int threads = 1;
-    size_t recordsPerStretch = 2048;  // what one thread makes at a time
+    // What one thread makes at a time: its text, about half a megabyte, stays in the processor's
+    // cache until it is written (four times as many records took twice as long).
+    size_t recordsPerStretch = 1024;
 };
 
 // The lines of records, in their order, to out. The threads make consecutive stretches of

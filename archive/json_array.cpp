@@ -37,7 +37,7 @@ public:
             return std::nullopt;
         SkipSpace();
         if (Take(']'))
-            return End() ? std::optional(texts) : std::nullopt;
+            return End() ? std::optional(std::move(texts)) : std::nullopt;
         for (;;) {
             SkipSpace();
             std::optional<std::string> text = Text();
@@ -46,7 +46,7 @@ public:
             texts.push_back(std::move(*text));
             SkipSpace();
             if (Take(']'))
-                return End() ? std::optional(texts) : std::nullopt;
+                return End() ? std::optional(std::move(texts)) : std::nullopt;
             if (!Take(','))
                 return std::nullopt;
         }
@@ -95,15 +95,20 @@ private:
             return std::nullopt;
         std::string text;
         while (at_ < json_.size()) {
+            // A stretch with nothing to unescape is taken whole.
+            size_t plain = at_;
+            while (plain < json_.size() && json_[plain] != '"' && json_[plain] != '\\' &&
+                static_cast<unsigned char>(json_[plain]) >= 0x20)
+                ++plain;
+            text.append(json_.data() + at_, plain - at_);
+            at_ = plain;
+            if (at_ == json_.size())
+                break;
             const char c = json_[at_++];
             if (c == '"')
                 return text;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return std::nullopt;
-            if (c != '\\') {
-                text += c;
-                continue;
-            }
+            if (c != '\\')
+                return std::nullopt;  // a control character
             if (at_ == json_.size())
                 return std::nullopt;
             const char escaped = json_[at_++];

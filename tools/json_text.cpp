@@ -43,10 +43,16 @@ void AppendJsonString(std::string& out, std::string_view text)
     static const char kHex[] = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < text.size();) {
-        // Most of a text needs no escape: such a stretch is appended whole.
+        // Most of a text needs no escape: such a stretch, plain ASCII and well-formed UTF-8, is
+        // appended whole.
         size_t plain = i;
-        while (plain < text.size() && IsPlain(static_cast<unsigned char>(text[plain])))
-            ++plain;
+        while (plain < text.size()) {
+            const auto c = static_cast<unsigned char>(text[plain]);
+            const size_t length = IsPlain(c) ? 1 : c >= 0x80 ? Utf8SequenceLength(text, plain) : 0;
+            if (length == 0)
+                break;
+            plain += length;
+        }
         if (plain > i) {
             out.append(text.data() + i, plain - i);
             i = plain;
@@ -59,9 +65,7 @@ void AppendJsonString(std::string& out, std::string_view text)
             ++i;
             continue;
         }
-        if (length > 1) {
-            out.append(text.substr(i, length));
-        } else if (c == '"' || c == '\\') {
+        if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c == '\n') {
