@@ -18,5 +18,5 @@ struct AuditLineWriting {
 };
 
 // The lines of records, in their order, to out. The threads make consecutive stretches of
-// records; the calling thread makes one of them and writes all of them in turn.
+// records; the calling thread makes some of them and writes all of them in turn.
 void WriteAuditLines(const AuditRecords& records, const AuditLineWriting& writing, std::FILE* out);

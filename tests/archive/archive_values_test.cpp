@@ -120,7 +120,7 @@ TEST(AuditLinesTest, LinesComeInRecordOrderWhateverTheThreadsAndStretches)
     const struct {
         int threads;
         size_t stretch;
-    } cases[] = {{1, 2048}, {1, 1}, {2, 1}, {2, 5}, {3, 4}, {4, 23}, {8, 2}};
+    } cases[] = {{1, 2048}, {1, 1}, {2, 1}, {2, 5}, {3, 4}, {4, 23}, {8, 2}, {3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threads << " threads, stretch " << c.stretch);
         char* text = nullptr;
@@ -132,6 +132,7 @@ TEST(AuditLinesTest, LinesComeInRecordOrderWhateverTheThreadsAndStretches)
         EXPECT_EQ(std::string(text, size), expected);
         std::free(text);
     }
+    WriteAuditLines(AuditRecords(), {AppendAuditJsonLine, 2, 4}, stdout);  // nothing, no hang
 }
 
 TEST(AuditCsvTest, FieldsAreQuotedAndNeverFormulas)
