@@ -12,6 +12,7 @@
 #include "archive/audit_csv.h"
 #include "archive/audit_json.h"
 #include "archive/audit_lines.h"
+#include "archive/huge_page_heap.h"
 #include "archive/audit_table.h"
 #include "tools/info_options.h"
 
@@ -102,6 +103,7 @@ int RunInfoAudit(
     settings.cardTemplate = cardTemplate;
     settings.databasePath = audit.databasePath;
 
+    GrowHeapInHugePages(size_t{64} << 20);
     AuditProgress progress(err);
     const AuditResult result = RunAudit(settings, &progress);
     progress.Clear();
