@@ -336,11 +336,14 @@ AuditResult RunAudit(const AuditSettings& settings, AuditObserver* observer)
     AuditResult result;
     const int jobs = AuditJobCount(settings.jobs);
     // Without a database, the identity of a file comes from the reader's fstat of the open
-    // file, on a worker thread; only a database needs it before deciding what to read.
-    // With more than one job a thread of its own lists folders ahead of the walk, from now on,
-    // while the database is opened and checked.
-    ArchiveWalk walk(settings.roots,
-        {settings.recursive, settings.allFiles, !settings.databasePath.empty(), jobs > 1});
+    // file, on a worker thread; only a database needs it before deciding what to read. Then
+    // every file found needs a stat of its own, and with more than one job a thread of its own
+    // lists folders ahead of the walk, from now on, while the database is opened and checked.
+    // Without a database a listing is little more than reading the folder, and a third thread
+    // would only take turns with the readers.
+    const bool identities = !settings.databasePath.empty();
+    ArchiveWalk walk(
+        settings.roots, {settings.recursive, settings.allFiles, identities, identities && jobs > 1});
     std::unique_ptr<AuditDatabase> database;
     if (!settings.databasePath.empty())
         database = AuditDatabase::Open(settings.databasePath, &result.error, &result.warning);
