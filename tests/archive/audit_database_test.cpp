@@ -72,6 +72,13 @@ TEST_F(AuditDatabaseTest, AnUnchangedArchiveIsServedWhole)
 {
     const AuditResult first = Audit();
     EXPECT_EQ(first.filesOpened, ExpectedArchive().size() - 1);  // the dangling link is not opened
+    // With a database the folders are listed ahead on a thread of their own: the walk still finds
+    // what one thread without a database finds, in the same order.
+    AuditSettings plain;
+    plain.roots = {archive_.Root()};
+    plain.today = ARCHIVE_TODAY;
+    plain.jobs = 1;
+    EXPECT_EQ(JsonLines(first), JsonLines(RunAudit(plain)));
     auto bytes = [&] {
         std::ifstream in(database_, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
