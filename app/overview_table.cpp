@@ -217,9 +217,15 @@ bool OverviewTable::Before(size_t a, size_t b) const
 
 void OverviewTable::Append(OverviewRows rows)
 {
+    Append(rows, rows.size());
+}
+
+void OverviewTable::Append(OverviewRows& rows, size_t most)
+{
     const size_t shownBefore = shown_.size();
-    for (OverviewRow& row : rows) {
-        rows_.push_back(std::move(row));
+    for (; most > 0 && !rows.empty(); --most) {
+        rows_.push_back(std::move(rows.front()));
+        rows.pop_front();
         if (Keeps(rows_.back()))
             shown_.push_back(rows_.size() - 1);
     }

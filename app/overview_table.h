@@ -65,6 +65,8 @@ class OverviewTable {
 public:
     // Rows read while the scan goes on: those the filter keeps are merged into the order shown.
     void Append(OverviewRows rows);
+    // The same for at most `most` rows from the front of `rows`, which are taken out of it.
+    void Append(OverviewRows& rows, size_t most);
     // The scan's final rows, in path order, take the place of all rows: filtered and ordered
     // afresh.
     void Replace(OverviewRows rows);

@@ -201,6 +201,7 @@ void COverviewWindow::StartScan()
 void COverviewWindow::EndScan()
 {
     scan_.reset();
+    pendingRows_.clear();
     KillTimer(OVERVIEW_POLL_TIMER);
 }
 
@@ -218,17 +219,28 @@ void COverviewWindow::TakeScanRows()
         const OverviewProgress progress = scan_->Progress();
         if (progress.read > 0 && size_t(grid_.RowTotal()) <= 1)
             grid_.ReserveRows(int(std::min<size_t>(progress.found, INT32_MAX - 1)) + 1);
-        table_.Append(scan_->TakeRows());
+        if (OverviewRows rows = scan_->TakeRows(); !rows.empty())
+            pendingRows_.push_back(std::move(rows));
         for (SkippedFolder& skipped : scan_->TakeSkippedFolders())
             skipped_.push_back(std::move(skipped));
     }
-    // The grid catches up with the table a slice at a time; a large batch spreads over polls,
-    // but every poll brings some rows, however busy the machine.
+    // The table and the grid catch up with the scan a slice at a time; a large batch (a folder
+    // served by the database comes at tens of thousands of rows a poll) spreads over polls, but
+    // every poll brings some rows, however busy the machine.
     const auto start = std::chrono::steady_clock::now();
-    do
+    const bool behind = !pendingRows_.empty() || !grid_.ShowsAllRows();
+    while (!pendingRows_.empty() || !grid_.ShowsAllRows()) {
+        if (!pendingRows_.empty()) {
+            table_.Append(pendingRows_.front(), kRowsPerStep);
+            if (pendingRows_.front().empty())
+                pendingRows_.pop_front();
+        }
         grid_.ShowTableRows(kRowsPerStep);
-    while (!grid_.ShowsAllRows() && std::chrono::steady_clock::now() - start < kPollBudget);
-    if (!grid_.ShowsAllRows()) {
+        if (std::chrono::steady_clock::now() - start >= kPollBudget)
+            break;
+    }
+    // The scan's end, with all its rows anew, is taken in a poll of its own.
+    if (behind || !pendingRows_.empty() || !grid_.ShowsAllRows()) {
         ShowScanState();
         return;
     }

@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ private:
     OpenKey open_;
     std::string folder_;
     std::unique_ptr<OverviewScan> scan_;
+    std::deque<OverviewRows> pendingRows_;  // taken from the scan, not in the table yet
     std::vector<SkippedFolder> skipped_;
     bool stopped_ = false;
     std::string error_;

@@ -130,7 +130,13 @@ TEST(OverviewTable, RowsReadInAnyOrderEndInTheSamePlaces)
     table.SortBy(OverviewSort{OverviewColumn::Expires, false});
     table.SetFilter(".key");
     table.Append(Rows({kKeys[3], kKeys[0]}));
-    table.Append(Rows({kKeys[4], kKeys[2], kKeys[1]}));
+    // A batch taken in a slice at a time: the slice leaves the batch, the rest stays for later.
+    OverviewRows batch = Rows({kKeys[4], kKeys[2], kKeys[1]});
+    table.Append(batch, 2);
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(ShownNames(table), (std::vector<std::string>{"a.key", "d.key", "e.key", "c.key"}));
+    table.Append(batch, 2);
+    EXPECT_TRUE(batch.empty());
     EXPECT_EQ(ShownNames(table),
         (std::vector<std::string>{"a.key", "b.key", "d.key", "e.key", "c.key"}));
 
