@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "archive/audit_record.h"
@@ -15,6 +16,17 @@ class AuditRecords {
 public:
     AuditRecords() = default;
     explicit AuditRecords(size_t count);
+    // Moved from, a store is empty.
+    AuditRecords(AuditRecords&& other) noexcept
+        : blocks_(std::move(other.blocks_)), count_(std::exchange(other.count_, 0))
+    {
+    }
+    AuditRecords& operator=(AuditRecords&& other) noexcept
+    {
+        blocks_ = std::move(other.blocks_);
+        count_ = std::exchange(other.count_, 0);
+        return *this;
+    }
 
     // A new empty record at the end.
     AuditRecord& Add();

@@ -107,6 +107,9 @@ TEST(AuditRecordsTest, RecordsKeepTheirPlaceAsMoreAreAddedAndCanBeCut)
     EXPECT_EQ(records.size(), 4321u);
     EXPECT_EQ(records[4320].path, "4320");
     EXPECT_EQ(records.Add().path, "");  // a place let go comes back empty
+    AuditRecords moved = std::move(records);
+    EXPECT_EQ(moved.size(), 4322u);
+    EXPECT_TRUE(records.empty());  // NOLINT(bugprone-use-after-move): what is left is defined
 }
 
 TEST(AuditLinesTest, LinesComeInRecordOrderWhateverTheThreadsAndStretches)
