@@ -48,8 +48,11 @@ AuditRecord& AuditRecords::Add()
 
 void AuditRecords::Truncate(size_t count)
 {
-    for (size_t i = count; i < count_; ++i)
+    if (count >= count_)
+        return;
+    // Blocks past the last one kept go whole; in that one the places cut are emptied.
+    blocks_.resize((count + kPerBlock - 1) / kPerBlock);
+    for (size_t i = count; i < std::min(count_, blocks_.size() * kPerBlock); ++i)
         (*this)[i] = AuditRecord();
-    count_ = std::min(count, count_);
-    blocks_.resize((count_ + kPerBlock - 1) / kPerBlock);
+    count_ = count;
 }

@@ -12,8 +12,8 @@
 #include "archive/audit_csv.h"
 #include "archive/audit_json.h"
 #include "archive/audit_lines.h"
-#include "archive/huge_page_heap.h"
 #include "archive/audit_table.h"
+#include "tools/huge_page_heap.h"
 #include "tools/info_options.h"
 
 namespace {

@@ -74,12 +74,10 @@ void AppendJsonString(std::string& out, std::string_view text)
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (c < 0x20) {
+        } else {  // the other control characters: what is left after a plain stretch
             out += "\\u00";
             out += kHex[c >> 4];
             out += kHex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
         }
         i += length;
     }

@@ -1,4 +1,4 @@
-#include "archive/huge_page_heap.h"
+#include "tools/huge_page_heap.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
